@@ -1,0 +1,38 @@
+# Shared by scripts/run and scripts/test: installs the Debian packages that are
+# missing, when run as root; otherwise names them and stops.
+
+missing_packages() {
+  local p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      printf '%s\n' "$p"
+    fi
+  done
+}
+
+apt_updated=0
+ensure_packages() {
+  local missing
+  missing=$(missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages (run as root to install them):" $missing >&2
+    exit 1
+  fi
+  if [ "$apt_updated" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    apt_updated=1
+  fi
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+}
+
+# What every Linux build needs.
+BUILD_PACKAGES="cmake ninja-build g++ pkg-config libssl-dev libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev"
+# The fuzzers: clang 19 is the first Debian clang whose concepts level lets
+# libstdc++ 12 expose std::expected.
+FUZZ_PACKAGES="clang-19 libclang-rt-19-dev"
+
+jobs_count() {
+  nproc 2>/dev/null || echo 4
+}

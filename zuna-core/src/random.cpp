@@ -1,0 +1,24 @@
+#include "zuna/random.hpp"
+
+#include "zuna/crypto.hpp"
+
+namespace zuna {
+namespace {
+thread_local RandomSource* thread_source = nullptr;
+}
+
+void random_bytes(std::span<std::uint8_t> out) {
+  if (thread_source) {
+    thread_source->fill(out);
+  } else {
+    crypto::os_random_bytes(out);
+  }
+}
+
+RandomSource* set_thread_random_source(RandomSource* source) noexcept {
+  RandomSource* previous = thread_source;
+  thread_source = source;
+  return previous;
+}
+
+}  // namespace zuna
