@@ -155,6 +155,7 @@ class SecretString : public SecretBuffer<char> {
     return a.view() == b.view();
   }
   friend bool operator==(const SecretString& a, std::string_view b) noexcept { return a.view() == b; }
+  friend bool operator==(const SecretString& a, const char* b) noexcept { return a.view() == b; }
 };
 
 // A fixed-size secret such as a 32-byte key; zeroed when destroyed.
