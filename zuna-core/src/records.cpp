@@ -64,7 +64,7 @@ void write_public_entry(SecretString& out, const PublicEntry& e) {
 }
 
 template <typename T, typename WriteOne>
-void write_list(SecretString& out, const std::vector<T>& items, WriteOne write_one) {
+void write_list(SecretString& out, std::span<const T> items, WriteOne write_one) {
   out.push_back('[');
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i) out.push_back(',');
@@ -80,10 +80,10 @@ void write_list(SecretString& out, const std::vector<T>& items, WriteOne write_o
 void write_vault_meta(const VaultMeta& meta, SecretString& out) {
   out.push_back('{');
   key(out, "operators");
-  write_list(out, meta.operators, write_operator);
+  write_list(out, std::span<const Operator>(meta.operators), write_operator);
   out.push_back(',');
   key(out, "public_entries");
-  write_list(out, meta.public_entries, write_public_entry);
+  write_list(out, std::span<const PublicEntry>(meta.public_entries), write_public_entry);
   out.push_back(',');
   key(out, "entry_count");
   json::write_uint(out, meta.entry_count);
@@ -91,9 +91,14 @@ void write_vault_meta(const VaultMeta& meta, SecretString& out) {
 }
 
 void write_secrets_payload(const SecretsPayload& payload, SecretString& out) {
+  write_secrets_payload(payload.entries, payload.operator_keys, out);
+}
+
+void write_secrets_payload(std::span<const SecretEntry> entries, std::span<const OperatorKey> operator_keys,
+                           SecretString& out) {
   out.push_back('{');
   key(out, "entries");
-  write_list(out, payload.entries, [](SecretString& o, const SecretEntry& e) {
+  write_list(out, entries, [](SecretString& o, const SecretEntry& e) {
     key(o, "id");
     json::write_string(o, e.id);
     o.push_back(',');
@@ -102,7 +107,7 @@ void write_secrets_payload(const SecretsPayload& payload, SecretString& out) {
   });
   out.push_back(',');
   key(out, "operator_keys");
-  write_list(out, payload.operator_keys, [](SecretString& o, const OperatorKey& k) {
+  write_list(out, operator_keys, [](SecretString& o, const OperatorKey& k) {
     key(o, "operator");
     json::write_string(o, k.operator_name);
     o.push_back(',');

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,8 @@ struct SecretsPayload {
 // Compact JSON, written straight into a wiping buffer.
 void write_vault_meta(const VaultMeta& meta, SecretString& out);
 void write_secrets_payload(const SecretsPayload& payload, SecretString& out);
+void write_secrets_payload(std::span<const SecretEntry> entries, std::span<const OperatorKey> operator_keys,
+                           SecretString& out);
 
 // Strict readers. The error text is the JSON reader's own description; the
 // callers turn it into Tampered.
