@@ -1,0 +1,21 @@
+#pragma once
+// The shared beginning and end of every vault operation.
+
+#include "zuna/vault.hpp"
+
+namespace zuna::detail {
+
+// Locked check and idle check: an expired session is released here.
+Status read_preamble(Vault& vault);
+// Forbidden below the operation's least role.
+Status require_role(const Vault& vault, Role least);
+// The revision the change will seal; Conflict at the largest revision.
+Result<std::uint64_t> next_revision(const Vault& vault);
+// Seals the work copy, persists it, and only then takes file and session.
+Status commit(Vault& vault, Session&& work, std::uint64_t revision, PersistCallback& persist);
+
+// Argument rules shared by several operations.
+Status check_password_length(std::string_view password);
+Status check_field_length(std::string_view field, std::string_view what);
+
+}  // namespace zuna::detail
