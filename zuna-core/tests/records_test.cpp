@@ -162,7 +162,9 @@ TEST(RecordsRead, KekBytesAreRangeChecked) {
         std::string(R"({"entries":[],"operator_keys":[{"operator":"a","kek":)") + c.kek + "}]}";
     auto payload = read_secrets_payload(text);
     ASSERT_EQ(payload.has_value(), c.ok) << c.kek;
-    if (payload) EXPECT_EQ(payload->operator_keys[0].kek.size(), c.size);
+    if (payload) {
+      EXPECT_EQ(payload->operator_keys[0].kek.size(), c.size);
+    }
   }
 }
 
