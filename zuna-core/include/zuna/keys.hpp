@@ -41,6 +41,9 @@ KdfParams new_kdf_params(std::uint32_t iterations);
 // Tampered when the parameters break a rule.
 Status check_kdf_params(const KdfParams& params);
 Result<Key32> pbkdf2_hmac_sha256(std::span<const std::uint8_t> password, const KdfParams& params);
+// How many derivations ran on the calling thread: lets tests see that a
+// damaged share is refused before it costs one.
+std::uint64_t derivations_on_this_thread() noexcept;
 
 Result<std::vector<std::uint8_t>> aes_gcm_encrypt(const Key32& key, std::span<const std::uint8_t> nonce,
                                                   std::span<const std::uint8_t> aad,
