@@ -48,6 +48,13 @@ const Providers& providers() {
 // CNG takes its inputs through non-const pointers but does not write them.
 PUCHAR input(const std::uint8_t* data) { return const_cast<PUCHAR>(data); }
 
+// A null output buffer turns BCryptEncrypt and BCryptDecrypt into a size
+// query that neither makes nor checks the tag, so empty texts get a pointer
+// to this instead.
+std::uint8_t empty_buffer[1];
+PUCHAR buffer_of(std::span<const std::uint8_t> data) { return data.empty() ? empty_buffer : input(data.data()); }
+PUCHAR buffer_of(std::span<std::uint8_t> data) { return data.empty() ? empty_buffer : data.data(); }
+
 // One AES-256-GCM key object, destroyed with the handle.
 class GcmKey {
  public:
@@ -110,9 +117,8 @@ bool aes256gcm_encrypt(std::span<const std::uint8_t, kKeySize> key,
   out.resize(plaintext.size() + kTagSize);
   BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO info = gcm_info(nonce, aad, out.data() + plaintext.size());
   ULONG written = 0;
-  if (!BCRYPT_SUCCESS(BCryptEncrypt(gcm.get(), plaintext.empty() ? nullptr : input(plaintext.data()),
-                                    static_cast<ULONG>(plaintext.size()), &info, nullptr, 0,
-                                    plaintext.empty() ? nullptr : out.data(),
+  if (!BCRYPT_SUCCESS(BCryptEncrypt(gcm.get(), buffer_of(plaintext), static_cast<ULONG>(plaintext.size()), &info,
+                                    nullptr, 0, buffer_of(std::span(out).first(plaintext.size())),
                                     static_cast<ULONG>(plaintext.size()), &written, 0)) ||
       written != plaintext.size()) {
     out.clear();
@@ -137,9 +143,9 @@ bool aes256gcm_decrypt(std::span<const std::uint8_t, kKeySize> key,
   SecretBytes plain;
   plain.resize(body);
   ULONG written = 0;
-  if (!BCRYPT_SUCCESS(BCryptDecrypt(gcm.get(), body == 0 ? nullptr : input(ciphertext_and_tag.data()),
-                                    static_cast<ULONG>(body), &info, nullptr, 0,
-                                    body == 0 ? nullptr : plain.data(), static_cast<ULONG>(body), &written, 0)) ||
+  if (!BCRYPT_SUCCESS(BCryptDecrypt(gcm.get(), buffer_of(ciphertext_and_tag.first(body)), static_cast<ULONG>(body),
+                                    &info, nullptr, 0, buffer_of(plain.span()), static_cast<ULONG>(body), &written,
+                                    0)) ||
       written != body) {
     return false;  // `plain` is wiped on release
   }
