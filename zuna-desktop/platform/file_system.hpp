@@ -1,0 +1,67 @@
+#pragma once
+// Every file access of the shell goes through FileSystem, so that tests can
+// make any single call fail and see what is left on the disk.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zuna::desktop {
+
+enum class IoErrorKind : std::uint8_t { NotFound, PermissionDenied, Other };
+
+struct IoError {
+  IoErrorKind kind = IoErrorKind::Other;
+  int code = 0;      // errno, or the Windows error code
+  std::string text;  // the system's message followed by " (os error N)"
+};
+
+template <typename T>
+using IoResult = std::expected<T, IoError>;
+using IoStatus = std::expected<void, IoError>;
+
+struct FileInfo {
+  std::uint64_t size = 0;
+};
+
+// A file being written. Nothing counts as written before sync() and close()
+// both succeeded.
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  virtual IoStatus write(std::string_view bytes) = 0;
+  // Flushes the contents to the disk.
+  virtual IoStatus sync() = 0;
+  virtual IoStatus close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // NotFound only when the file is really absent.
+  virtual IoResult<FileInfo> metadata(const std::filesystem::path& path) = 0;
+  // Creates the folder and its missing parents, private to the user.
+  virtual IoStatus create_folders(const std::filesystem::path& path) = 0;
+  // At most `limit` + 1 bytes, so that a caller can tell a file over its
+  // limit without reading all of it.
+  virtual IoResult<std::string> read_file(const std::filesystem::path& path, std::uint64_t limit) = 0;
+  // Created or truncated, readable by the user only, never through a
+  // symbolic link.
+  virtual IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) = 0;
+  // Replaces an existing file of the destination name.
+  virtual IoStatus rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  virtual IoStatus remove_file(const std::filesystem::path& path) = 0;
+  // Replaces an existing file of the destination name.
+  virtual IoStatus copy_file(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Makes the renames inside the folder durable where the system needs it;
+  // a failure changes nothing for the caller.
+  virtual void sync_folder(const std::filesystem::path& path) = 0;
+};
+
+// The operating system's files.
+FileSystem& system_file_system();
+
+}  // namespace zuna::desktop

@@ -1,0 +1,51 @@
+#include "audit_file.hpp"
+
+#include "app.hpp"
+#include "file_replace.hpp"
+#include "path_text.hpp"
+#include "utf_text.hpp"
+
+namespace zuna::desktop {
+namespace {
+
+bool is_damaged(FileSystem& files, const std::filesystem::path& path, AuditLog& parsed) {
+  auto info = files.metadata(path);
+  if (!info || info->size > kMaxAuditFileBytes) return true;
+  auto text = files.read_file(path, kMaxAuditFileBytes);
+  if (!text || text->size() > kMaxAuditFileBytes || !is_valid_utf8(*text)) return true;
+  auto log = parse_audit_log(*text);
+  if (!log) return true;
+  parsed = std::move(*log);
+  return false;
+}
+
+}  // namespace
+
+LoadedAuditLog load_audit_log(FileSystem& files, const std::filesystem::path& path, const Clock& clock) {
+  LoadedAuditLog loaded;
+  // Only a file that is really absent starts an empty log without a word.
+  auto info = files.metadata(path);
+  if (!info && info.error().kind == IoErrorKind::NotFound) return loaded;
+  if (!is_damaged(files, path, loaded.log)) return loaded;
+
+  const std::int64_t now = clock.unix_seconds();
+  const std::filesystem::path aside = with_extension(path, "jsonl.corrupt-" + std::to_string(now < 0 ? 0 : now));
+  if (files.rename_replacing(path, aside) || files.copy_file(path, aside)) {
+    loaded.message = "Denetim günlüğü bozuk bulunca arşivlendi (" + file_name_display_text(aside) +
+                     ") ve yeni günlüğe geçildi.";
+  } else {
+    loaded.message = "Denetim günlüğü bozuk — boş yüklendi; arşivlenemedi, üzerine yazılabilir!";
+  }
+  return loaded;
+}
+
+void append_audit(App& app, std::string_view action, std::string_view target) {
+  const std::string_view actor = app.operator_name.empty() ? kUnknownActor : std::string_view(app.operator_name);
+  record_audit_event(app.audit_log, actor, action, target, *app.services.clock);
+  const std::filesystem::path path = app.data_folder() / kAuditFileName;
+  auto written = replace_file_keeping_previous(*app.services.files, path, with_extension(path, "jsonl.tmp"),
+                                               with_extension(path, "jsonl.bak"), audit_log_to_jsonl(app.audit_log));
+  if (!written) app.error_text = "Denetim günlüğü diske yazılamadı: " + written.error().error.text;
+}
+
+}  // namespace zuna::desktop

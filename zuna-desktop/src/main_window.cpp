@@ -1,0 +1,146 @@
+#include "main_window.hpp"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+
+#include "app.hpp"
+#include "file_system.hpp"
+#include "frame.hpp"
+#include "path_text.hpp"
+#include "platform.hpp"
+#include "window_icon.hpp"
+
+namespace zuna::desktop {
+namespace {
+
+std::string last_glfw_error = "GLFW";
+
+void remember_glfw_error(int, const char* description) { last_glfw_error = description ? description : "GLFW"; }
+
+// Frames drawn after input without waiting, so that hover and click states
+// settle before the loop sleeps again.
+constexpr int kSettleFrames = 2;
+int frames_to_settle = kSettleFrames;
+
+void note_input() { frames_to_settle = kSettleFrames; }
+void on_cursor(GLFWwindow*, double, double) { note_input(); }
+void on_mouse_button(GLFWwindow*, int, int, int) { note_input(); }
+void on_scroll(GLFWwindow*, double, double) { note_input(); }
+void on_key(GLFWwindow*, int, int, int, int) { note_input(); }
+void on_char(GLFWwindow*, unsigned int) { note_input(); }
+void on_focus(GLFWwindow*, int) { note_input(); }
+void on_enter(GLFWwindow*, int) { note_input(); }
+void on_size(GLFWwindow*, int, int) { note_input(); }
+void on_refresh(GLFWwindow*) { note_input(); }
+
+void watch_input(GLFWwindow* window) {
+  // Set before the ImGui backend installs its own, which call these on.
+  glfwSetCursorPosCallback(window, on_cursor);
+  glfwSetMouseButtonCallback(window, on_mouse_button);
+  glfwSetScrollCallback(window, on_scroll);
+  glfwSetKeyCallback(window, on_key);
+  glfwSetCharCallback(window, on_char);
+  glfwSetWindowFocusCallback(window, on_focus);
+  glfwSetCursorEnterCallback(window, on_enter);
+  glfwSetFramebufferSizeCallback(window, on_size);
+  glfwSetWindowRefreshCallback(window, on_refresh);
+}
+
+class GlfwClipboard final : public Clipboard {
+ public:
+  explicit GlfwClipboard(GLFWwindow* window) : window_(window) {}
+  void set_text(std::string_view text) override { glfwSetClipboardString(window_, std::string(text).c_str()); }
+
+ private:
+  GLFWwindow* window_;
+};
+
+// Latin-1, Latin Extended-A and the few signs the texts use.
+const ImWchar kGlyphRanges[] = {
+    0x0020, 0x00FF, 0x0100, 0x017F, 0x2014, 0x2014, 0x2022, 0x2022,
+    0x2026, 0x2026, 0x2212, 0x2212, 0xFFFD, 0xFFFD, 0,
+};
+
+void load_fonts() {
+  ImGuiIO& io = ImGui::GetIO();
+  const std::filesystem::path font = platform::ui_font_file();
+  // The toolkit's own font is the fallback when the system's is missing.
+  if (system_file_system().metadata(font)) {
+    io.Fonts->AddFontFromFileTTF(path_display_text(font).c_str(), 14.0f, nullptr, kGlyphRanges);
+  }
+}
+
+void draw_frame(GLFWwindow* window, App& app, RepaintSchedule& repaint) {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplGlfw_NewFrame();
+  ImGui::NewFrame();
+  repaint.clear();
+  FrameContext frame(repaint);
+  update_frame(app, frame);
+  ImGui::Render();
+  int width = 0, height = 0;
+  glfwGetFramebufferSize(window, &width, &height);
+  glViewport(0, 0, width, height);
+  // The light panel background.
+  glClearColor(0xEE / 255.0f, 0xF2 / 255.0f, 0xF8 / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  glfwSwapBuffers(window);
+}
+
+}  // namespace
+
+std::expected<void, std::string> run_main_window(const AppCreator& create_app) {
+  glfwSetErrorCallback(remember_glfw_error);
+  if (!glfwInit()) return std::unexpected(last_glfw_error);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  GLFWwindow* window = glfwCreateWindow(kWindowWidth, kWindowHeight, kWindowTitle, nullptr, nullptr);
+  if (window == nullptr) {
+    glfwTerminate();
+    return std::unexpected(last_glfw_error);
+  }
+  glfwSetWindowSizeLimits(window, kWindowMinWidth, kWindowMinHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
+  GLFWimage icon{kIconSize, kIconSize, const_cast<unsigned char*>(window_icon_pixels().data())};
+  glfwSetWindowIcon(window, 1, &icon);
+  glfwMakeContextCurrent(window);
+  watch_input(window);
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  load_fonts();
+  ImGui_ImplGlfw_InitForOpenGL(window, true);
+  ImGui_ImplOpenGL3_Init("#version 130");
+
+  {
+    GlfwClipboard clipboard(window);
+    std::unique_ptr<App> app = create_app(clipboard);
+    RepaintSchedule repaint;
+    while (!glfwWindowShouldClose(window)) {
+      draw_frame(window, *app, repaint);
+      if (frames_to_settle > 0) {
+        --frames_to_settle;
+        glfwPollEvents();
+      } else if (auto wait = repaint.wait_time(RepaintSchedule::Clock::now())) {
+        glfwWaitEventsTimeout(wait->count());
+      } else {
+        glfwWaitEvents();
+      }
+    }
+    // The exit steps (clipboard, pending approval, bridge file) run here
+    // once they exist; the App is released before the window it writes to.
+  }
+
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplGlfw_Shutdown();
+  ImGui::DestroyContext();
+  glfwDestroyWindow(window);
+  glfwTerminate();
+  return {};
+}
+
+}  // namespace zuna::desktop

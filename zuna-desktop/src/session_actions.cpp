@@ -1,0 +1,86 @@
+#include "session_actions.hpp"
+
+#include "app.hpp"
+#include "audit_file.hpp"
+#include "user_texts.hpp"
+#include "vault_file_store.hpp"
+#include "zuna/entries.hpp"
+#include "zuna/operators.hpp"
+#include "zuna/seal.hpp"
+
+namespace zuna::desktop {
+
+void wipe_form_secrets(App& app) {
+  for (SecretString* secret : {&app.unlock_password, &app.create_password, &app.create_password_repeat,
+                               &app.backup_password, &app.restore_password, &app.new_operator_password,
+                               &app.rotate_password}) {
+    secret->release();
+  }
+  app.editor.password.release();
+  app.editor = EntryEditor{};
+  app.editor_open = false;
+  // A waiting import drops its rows' passwords here once imports exist.
+}
+
+void load_vault_file(App& app) {
+  if (!app.vault_file_exists || app.vault) return;
+  auto file = read_vault_file(*app.services.files, app.vault_path);
+  Status valid = file ? validate_vault_file(*file) : Status(std::unexpected(file.error()));
+  if (!valid) {
+    app.error_text = vault_error_text(valid.error(), std::nullopt);
+    return;
+  }
+  app.vault = form_locked_vault(std::move(*file), *app.services.clock);
+  refresh_operator_names(app);
+}
+
+void lock_session(App& app) {
+  // The operation that reported Locked need not have released the session
+  // (an Editor whose secrets are missing); no key may stay behind.
+  if (app.vault) lock_vault(*app.vault);
+  app.role.reset();
+  app.entries.clear();
+  app.selected_id.reset();
+  wipe_form_secrets(app);
+  app.error_text = "Zuna kilitli — yeniden kilidini açın.";
+  app.clipboard_clear_at.reset();
+  if (app.services.clipboard) app.services.clipboard->set_text(kClipboardClearedText);
+  append_audit(app, "lock", "idle");
+  app.operator_name.clear();
+}
+
+void reload_entries(App& app) {
+  if (!app.vault) return;
+  auto entries = list_entries(*app.vault);
+  if (entries) {
+    app.entries = std::move(*entries);
+    refresh_operator_names(app);
+  } else if (entries.error().kind == ErrorKind::Locked) {
+    lock_session(app);
+  } else {
+    app.error_text = "Kayıtlar okunamadı: " + vault_error_text(entries.error(), app.role);
+  }
+}
+
+void reload_operators(App& app) {
+  if (!app.vault) return;
+  auto operators = list_operators(*app.vault);
+  if (operators) {
+    app.operators = std::move(*operators);
+    refresh_operator_names(app);
+  } else if (operators.error().kind == ErrorKind::Locked) {
+    lock_session(app);
+  } else {
+    app.error_text = vault_error_text(operators.error(), app.role);
+  }
+}
+
+void refresh_operator_names(App& app) {
+  if (!app.vault) return;
+  app.operator_choices.clear();
+  for (const KeyShare& share : app.vault->file.meta_shares) {
+    app.operator_choices.push_back(OperatorChoice{std::string(share.operator_name.view()), share.role});
+  }
+}
+
+}  // namespace zuna::desktop

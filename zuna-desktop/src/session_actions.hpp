@@ -1,0 +1,20 @@
+#pragma once
+// Small operations on the App that several screens share. They report on
+// the App's status lines and never fail.
+
+namespace zuna::desktop {
+
+struct App;
+
+// Zeroes and empties every secret form field and resets the editor.
+void wipe_form_secrets(App& app);
+// Loads the vault file, locked, when it exists and no vault is loaded.
+void load_vault_file(App& app);
+// Locks the App after a vault operation reported Locked.
+void lock_session(App& app);
+void reload_entries(App& app);
+void reload_operators(App& app);
+// The lock screen's operator names, from the loaded file's shares.
+void refresh_operator_names(App& app);
+
+}  // namespace zuna::desktop
