@@ -64,10 +64,16 @@ void ZipWriter::add(std::string name, std::string_view data, const Options& opti
   records_.push_back(std::move(record));
 }
 
-void ZipWriter::add_alias(std::string name, std::size_t index) {
+void ZipWriter::add_alias(std::string name, std::size_t index, std::optional<std::uint32_t> local_offset) {
   Record record = records_.at(index);
   record.name = std::move(name);
+  if (local_offset) record.local_offset = *local_offset;
   records_.push_back(std::move(record));
+}
+
+std::uint32_t ZipWriter::data_offset(std::size_t index) const {
+  const Record& record = records_.at(index);
+  return record.local_offset + 30 + static_cast<std::uint32_t>(record.name.size());
 }
 
 std::vector<std::uint8_t> ZipWriter::finish() const {

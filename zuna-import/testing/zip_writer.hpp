@@ -25,8 +25,11 @@ class ZipWriter {
 
   void add(std::string name, std::string_view data, const Options& options);
   void add(std::string name, std::string_view data) { add(std::move(name), data, Options{}); }
-  // A second directory record for the local entry of record `index`.
-  void add_alias(std::string name, std::size_t index);
+  // Another directory record like record `index`, for the local entry at
+  // `local_offset` (by default the same one).
+  void add_alias(std::string name, std::size_t index, std::optional<std::uint32_t> local_offset = {});
+  // Where the compressed bytes of record `index` begin.
+  std::uint32_t data_offset(std::size_t index) const;
 
   std::vector<std::uint8_t> finish() const;
 
