@@ -63,18 +63,14 @@ Status check_field_length(std::string_view field, std::string_view what) {
   return {};
 }
 
+Status check_operator_name(std::string_view trimmed) {
+  if (trimmed.empty()) return std::unexpected(VaultError::invalid_format("operatör adı boş olamaz"));
+  return check_field_length(trimmed, "operator");
+}
+
 }  // namespace detail
 
 namespace {
-
-std::span<const std::uint8_t> bytes_of(std::string_view text) noexcept {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-Status check_operator_name(std::string_view trimmed) {
-  if (trimmed.empty()) return std::unexpected(VaultError::invalid_format("operatör adı boş olamaz"));
-  return detail::check_field_length(trimmed, "operator");
-}
 
 // Steps 5 to 10 of the unlock: what the decrypted public section must agree
 // with before anybody is let in.
@@ -118,7 +114,7 @@ Result<Vault> create_vault(std::string_view admin_name, std::string_view passwor
                            std::vector<SecretEntry> initial_secrets, PersistCallback& persist,
                            const Clock& clock) {
   const std::string_view name = trim_unicode_white_space(admin_name);
-  ZUNA_CHECK(check_operator_name(name));
+  ZUNA_CHECK(detail::check_operator_name(name));
   ZUNA_CHECK(detail::check_password_length(password));
   auto& entries = initial_meta.public_entries;
   if (entries.size() > kMaxEntries) {
@@ -151,7 +147,7 @@ Result<Vault> create_vault(std::string_view admin_name, std::string_view passwor
   session.meta_key = random_key_32();
   session.secrets_key = random_key_32();
   const KdfParams params = new_kdf_params(kDefaultIterations);
-  ZUNA_TRY(Key32 kek, pbkdf2_hmac_sha256(bytes_of(password), params));
+  ZUNA_TRY(Key32 kek, pbkdf2_hmac_sha256(detail::bytes_of(password), params));
   ZUNA_TRY(KeyShare meta_share, wrap_key_share(session.meta_key, kek, name, Role::Admin, params, 1, now));
   ZUNA_TRY(KeyShare secrets_share,
            wrap_key_share(*session.secrets_key, kek, name, Role::Admin, params, 1, now));
@@ -179,7 +175,7 @@ Result<Role> unlock_vault(Vault& vault, std::string_view operator_name, std::str
   const KeyShare* meta_share = find_share_for(file.meta_shares, name);
   if (meta_share == nullptr) return std::unexpected(VaultError::operator_not_found());
 
-  ZUNA_TRY(Key32 meta_key, unwrap_share(bytes_of(password), *meta_share, file.format));
+  ZUNA_TRY(Key32 meta_key, unwrap_share(detail::bytes_of(password), *meta_share, file.format));
   ZUNA_TRY(DecryptedDomain decrypted, decrypt_domain(meta_key, file.revision, file.format, file.metadata, "meta"));
   auto meta = read_vault_meta(
       std::string_view(reinterpret_cast<const char*>(decrypted.plaintext.data()), decrypted.plaintext.size()));
@@ -198,7 +194,7 @@ Result<Role> unlock_vault(Vault& vault, std::string_view operator_name, std::str
   const KeyShare* secrets_share = find_share_for(file.shares, name);
   if (holds_secrets(role)) {
     if (secrets_share == nullptr || secrets_share->role != role) return std::unexpected(VaultError::tampered());
-    ZUNA_TRY(Key32 secrets_key, unwrap_share(bytes_of(password), *secrets_share, file.format));
+    ZUNA_TRY(Key32 secrets_key, unwrap_share(detail::bytes_of(password), *secrets_share, file.format));
     ZUNA_TRY(SecretsPayload payload, open_secrets(secrets_key, file));
     session.secret_entries = std::move(payload.entries);
     session.operator_keys = std::move(payload.operator_keys);

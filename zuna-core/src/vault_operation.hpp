@@ -1,6 +1,9 @@
 #pragma once
 // The shared beginning and end of every vault operation.
 
+#include <span>
+#include <string_view>
+
 #include "zuna/vault.hpp"
 
 namespace zuna::detail {
@@ -17,5 +20,12 @@ Status commit(Vault& vault, Session&& work, std::uint64_t revision, PersistCallb
 // Argument rules shared by several operations.
 Status check_password_length(std::string_view password);
 Status check_field_length(std::string_view field, std::string_view what);
+// An operator name after trimming: not empty, at most 256 bytes.
+Status check_operator_name(std::string_view trimmed);
+
+// The UTF-8 bytes of a password, as key derivation takes them.
+inline std::span<const std::uint8_t> bytes_of(std::string_view text) noexcept {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 }  // namespace zuna::detail
