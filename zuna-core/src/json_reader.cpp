@@ -72,6 +72,8 @@ std::size_t utf8_sequence_length(std::string_view text, std::size_t pos) noexcep
 
 }  // namespace
 
+bool KeySet::insert(const std::string& key) { return keys_.insert(key).second; }
+
 ReadError Reader::error(std::string_view what) const {
   std::size_t line = 1;
   std::size_t column = 1;
@@ -420,11 +422,13 @@ ReadResult<void> Reader::skip_value_at_depth(int depth) {
     case Type::Object: {
       if (depth >= kMaxDepth) return std::unexpected(error("recursion limit exceeded"));
       if (auto r = begin_object(); !r) return r;
+      KeySet keys;
       std::string key;
       for (;;) {
         auto more = next_key(key);
         if (!more) return std::unexpected(more.error());
         if (!*more) return {};
+        if (!keys.insert(key)) return std::unexpected(error("duplicate field `" + key + "`"));
         if (auto r = skip_value_at_depth(depth + 1); !r) return r;
       }
     }

@@ -3,7 +3,8 @@
 // elements in the order they come, and strings go straight into the buffer
 // the caller names, so a decrypted password lands only in a wiping buffer.
 //
-// Strictness: a byte-order mark, trailing text, a trailing comma, a raw
+// Strictness: a repeated key in any object, a byte-order mark, trailing
+// text, a trailing comma, a raw
 // control character in a string, invalid UTF-8 and lone surrogates are
 // refused; numbers read by the integer readers must be plain integers.
 
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +82,17 @@ class Reader {
   std::vector<bool> first_;
 };
 
+// The keys met in one object, so that a repeated key is refused even where
+// its member is skipped.
+class KeySet {
+ public:
+  // False when the key was already there.
+  bool insert(const std::string& key);
+
+ private:
+  std::set<std::string, std::less<>> keys_;
+};
+
 // Reads one record given as an object (members in any order, unknown ones
 // skipped, a repeated one refused) or as an array of exactly its fields in
 // order. `read_field(i)` reads the value of field i; `on_missing(i)` decides
@@ -115,6 +128,7 @@ ReadResult<void> read_record(Reader& reader, std::string_view record_name,
   }
   if (auto r = reader.begin_object(); !r) return r;
   std::array<bool, N> seen{};
+  KeySet unknown_keys;
   std::string key;
   for (;;) {
     auto more = reader.next_key(key);
@@ -128,6 +142,7 @@ ReadResult<void> read_record(Reader& reader, std::string_view record_name,
       }
     }
     if (index == N) {
+      if (!unknown_keys.insert(key)) return std::unexpected(reader.error("duplicate field `" + key + "`"));
       if (auto r = reader.skip_value(); !r) return r;
       continue;
     }
