@@ -2,7 +2,7 @@
 
 #include "zip_writer.hpp"
 
-namespace zuna::testing {
+namespace zuna::testkit {
 
 std::string worksheet_xml(std::string_view rows) {
   std::string xml =
@@ -64,4 +64,4 @@ std::vector<std::uint8_t> make_workbook(std::string_view sheet, std::string_view
   return make_zip(members);
 }
 
-}  // namespace zuna::testing
+}  // namespace zuna::testkit

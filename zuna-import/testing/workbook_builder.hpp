@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zuna::testing {
+namespace zuna::testkit {
 
 // A worksheet part around the given <row> elements.
 std::string worksheet_xml(std::string_view rows);
@@ -26,4 +26,4 @@ std::string column_name(std::uint32_t index);
 std::vector<std::uint8_t> make_workbook(std::string_view sheet, std::string_view shared_strings = {},
                                         std::string_view styles = {});
 
-}  // namespace zuna::testing
+}  // namespace zuna::testkit

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace zuna::testing {
+namespace zuna::testkit {
 namespace {
 
 void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -116,4 +116,4 @@ std::vector<std::uint8_t> make_zip(const std::vector<ZipMember>& members) {
   return writer.finish();
 }
 
-}  // namespace zuna::testing
+}  // namespace zuna::testkit

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zuna::testing {
+namespace zuna::testkit {
 
 class ZipWriter {
  public:
@@ -17,10 +17,10 @@ class ZipWriter {
     std::uint16_t method = 8;
     std::uint16_t flags = 0;
     // What the central directory claims instead of the truth.
-    std::optional<std::uint32_t> crc;
-    std::optional<std::uint32_t> uncompressed_size;
+    std::optional<std::uint32_t> crc{};
+    std::optional<std::uint32_t> uncompressed_size{};
     // Compressed bytes written instead of deflating the data.
-    std::optional<std::string> raw_data;
+    std::optional<std::string> raw_data{};
   };
 
   void add(std::string name, std::string_view data, const Options& options);
@@ -56,4 +56,4 @@ struct ZipMember {
 };
 std::vector<std::uint8_t> make_zip(const std::vector<ZipMember>& members);
 
-}  // namespace zuna::testing
+}  // namespace zuna::testkit

@@ -8,13 +8,13 @@
 namespace zuna {
 namespace {
 
-using zuna::testing::inline_row;
-using zuna::testing::make_workbook;
-using zuna::testing::make_zip;
-using zuna::testing::shared_strings_xml;
-using zuna::testing::styles_xml;
-using zuna::testing::worksheet_xml;
-using zuna::testing::ZipMember;
+using zuna::testkit::inline_row;
+using zuna::testkit::make_workbook;
+using zuna::testkit::make_zip;
+using zuna::testkit::shared_strings_xml;
+using zuna::testkit::styles_xml;
+using zuna::testkit::worksheet_xml;
+using zuna::testkit::ZipMember;
 
 Result<ImportOutcome> read(const std::vector<std::uint8_t>& bytes, const ImportLimits& limits = {}) {
   return import_xlsx(bytes, limits);

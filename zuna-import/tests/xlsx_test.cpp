@@ -10,14 +10,14 @@ namespace {
 
 using test::Texts;
 using Strings = std::vector<std::string>;
-using zuna::testing::inline_row;
-using zuna::testing::make_workbook;
-using zuna::testing::make_zip;
-using zuna::testing::shared_strings_xml;
-using zuna::testing::styles_xml;
-using zuna::testing::worksheet_xml;
-using zuna::testing::ZipMember;
-using zuna::testing::ZipWriter;
+using zuna::testkit::inline_row;
+using zuna::testkit::make_workbook;
+using zuna::testkit::make_zip;
+using zuna::testkit::shared_strings_xml;
+using zuna::testkit::styles_xml;
+using zuna::testkit::worksheet_xml;
+using zuna::testkit::ZipMember;
+using zuna::testkit::ZipWriter;
 
 const std::string kHeader = inline_row({"Ad", "VKN", "Kullanıcı", "Şifre", "Not"});
 
