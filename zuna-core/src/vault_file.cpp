@@ -2,12 +2,35 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "record_json.hpp"
 #include "zuna/json_writer.hpp"
 
 namespace zuna {
 namespace {
+
+struct Decimal {
+  char digits[3];
+  std::size_t length;
+};
+
+constexpr std::array<Decimal, 256> make_decimals() {
+  std::array<Decimal, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    Decimal& d = table[static_cast<std::size_t>(b)];
+    if (b >= 100) {
+      d = {{static_cast<char>('0' + b / 100), static_cast<char>('0' + (b / 10) % 10), static_cast<char>('0' + b % 10)}, 3};
+    } else if (b >= 10) {
+      d = {{static_cast<char>('0' + b / 10), static_cast<char>('0' + b % 10), ' '}, 2};
+    } else {
+      d = {{static_cast<char>('0' + b), ' ', ' '}, 1};
+    }
+  }
+  return table;
+}
+
+constexpr std::array<Decimal, 256> kDecimals = make_decimals();
 
 // Writes the layout of the vault file: every member and element on its own
 // line, indented two spaces per level.
@@ -46,19 +69,27 @@ class PrettyWriter {
       out_.append("[]");
       return;
     }
-    // Every number of a byte string shares one indent; build it once.
+    // A ciphertext is most of the file: write it through a raw cursor into
+    // room made once, one ",\n", indent and number per byte.
     const std::size_t indent = 2 * (depth_ + 1);
-    out_.reserve(out_.size() + bytes.size() * (indent + 5) + indent + 2);
-    out_.push_back('[');
+    const std::size_t start = out_.size();
+    out_.resize(start + 1 + bytes.size() * (indent + 5) + 1 + indent);
+    char* p = out_.data() + start;
+    *p++ = '[';
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (i) out_.push_back(',');
-      out_.push_back('\n');
-      out_.append(indent, ' ');
-      append_byte(bytes[i]);
+      if (i) *p++ = ',';
+      *p++ = '\n';
+      std::memset(p, ' ', indent);
+      p += indent;
+      const Decimal& d = kDecimals[bytes[i]];
+      std::memcpy(p, d.digits, 3);
+      p += d.length;
     }
-    out_.push_back('\n');
-    out_.append(2 * depth_, ' ');
-    out_.push_back(']');
+    *p++ = '\n';
+    std::memset(p, ' ', indent - 2);
+    p += indent - 2;
+    *p++ = ']';
+    out_.resize(static_cast<std::size_t>(p - out_.data()));
   }
 
  private:
@@ -77,12 +108,6 @@ class PrettyWriter {
     out_.push_back(bracket);
     first_ = false;
   }
-  void append_byte(std::uint8_t b) {
-    if (b >= 100) out_.push_back(static_cast<char>('0' + b / 100));
-    if (b >= 10) out_.push_back(static_cast<char>('0' + (b / 10) % 10));
-    out_.push_back(static_cast<char>('0' + b % 10));
-  }
-
   std::string& out_;
   std::size_t depth_ = 0;
   bool first_ = true;
