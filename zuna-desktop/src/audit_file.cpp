@@ -8,9 +8,8 @@
 namespace zuna::desktop {
 namespace {
 
-bool is_damaged(FileSystem& files, const std::filesystem::path& path, AuditLog& parsed) {
-  auto info = files.metadata(path);
-  if (!info || info->size > kMaxAuditFileBytes) return true;
+bool is_damaged(FileSystem& files, const std::filesystem::path& path, std::uint64_t size, AuditLog& parsed) {
+  if (size > kMaxAuditFileBytes) return true;
   auto text = files.read_file(path, kMaxAuditFileBytes);
   if (!text || text->size() > kMaxAuditFileBytes || !is_valid_utf8(*text)) return true;
   auto log = parse_audit_log(*text);
@@ -23,10 +22,11 @@ bool is_damaged(FileSystem& files, const std::filesystem::path& path, AuditLog& 
 
 LoadedAuditLog load_audit_log(FileSystem& files, const std::filesystem::path& path, const Clock& clock) {
   LoadedAuditLog loaded;
-  // Only a file that is really absent starts an empty log without a word.
+  // Only a file that is really absent starts an empty log without a word;
+  // one that cannot even be looked at is set aside like a damaged one.
   auto info = files.metadata(path);
   if (!info && info.error().kind == IoErrorKind::NotFound) return loaded;
-  if (!is_damaged(files, path, loaded.log)) return loaded;
+  if (info && !is_damaged(files, path, info->size, loaded.log)) return loaded;
 
   const std::int64_t now = clock.unix_seconds();
   const std::filesystem::path aside = with_extension(path, "jsonl.corrupt-" + std::to_string(now < 0 ? 0 : now));

@@ -79,12 +79,13 @@ inline std::vector<std::vector<std::string>> read_data_table(const std::string& 
 }
 
 // The real file system, with call number `fail_at` (counted from 1 over
-// every call, writes to an open file included) failing as a full disk
-// would. A failing write stores half of its bytes first. Every call is
+// every call, writes to an open file included), or every call from it on,
+// failing as a full disk would. A failing write stores half of its bytes first. Every call is
 // logged as "<call> <file name>".
 class FaultyFileSystem final : public FileSystem {
  public:
   int fail_at = 0;
+  bool fail_rest = false;  // every call from fail_at on fails
   int calls = 0;
   std::vector<std::string> log;
   IoError injected{IoErrorKind::Other, 28, "No space left on device (os error 28)"};
@@ -159,7 +160,8 @@ class FaultyFileSystem final : public FileSystem {
   // True when this call is the one to fail.
   bool enter(const std::string& call, const std::filesystem::path& path) {
     log.push_back(call + " " + path.filename().string());
-    return ++calls == fail_at;
+    ++calls;
+    return fail_rest ? fail_at > 0 && calls >= fail_at : calls == fail_at;
   }
 
   FileSystem& inner_ = system_file_system();
