@@ -13,8 +13,13 @@ void ImportTableRow::claim_cell(std::uint32_t column, std::size_t begin) {
 
 void ImportTableRow::seal() {
   if (!in_order_) {
-    std::stable_sort(cells_.begin(), cells_.end(),
-                     [](const Cell& a, const Cell& b) { return a.column < b.column; });
+    // Texts are appended in claim order, so within a column (begin, size)
+    // orders the claims: only an empty claim can share its begin with the
+    // claim after it.
+    std::sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) {
+      if (a.column != b.column) return a.column < b.column;
+      return a.begin != b.begin ? a.begin < b.begin : a.size < b.size;
+    });
     // Of equal columns, keep the last claimed.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < cells_.size(); ++i) {
