@@ -1,5 +1,7 @@
 #include "zuna/json_reader.hpp"
 
+#include "zuna/text.hpp"
+
 #include <limits>
 
 namespace zuna::json {
@@ -42,32 +44,6 @@ void append_utf8(Out& out, std::uint32_t cp) {
   }
   out.append(buf, n);
   secure_wipe(buf, sizeof buf);
-}
-
-// Length of the well-formed UTF-8 sequence at text[pos], or 0.
-std::size_t utf8_sequence_length(std::string_view text, std::size_t pos) noexcept {
-  const auto b0 = static_cast<unsigned char>(text[pos]);
-  std::size_t n;
-  std::uint32_t min;
-  std::uint32_t cp;
-  if (b0 < 0x80) return 1;
-  if ((b0 & 0xE0) == 0xC0) {
-    n = 2, min = 0x80, cp = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    n = 3, min = 0x800, cp = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    n = 4, min = 0x10000, cp = b0 & 0x07;
-  } else {
-    return 0;
-  }
-  if (pos + n > text.size()) return 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(text[pos + i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
 }
 
 }  // namespace
@@ -221,7 +197,8 @@ ReadResult<void> Reader::read_string_into(Out& out) {
         ++run;
         continue;
       }
-      const std::size_t n = utf8_sequence_length(text_, run);
+      std::uint32_t cp = 0;
+      const std::size_t n = decode_utf8(text_, run, cp);
       if (n == 0) {
         pos_ = run;
         return std::unexpected(error("invalid UTF-8 in string"));

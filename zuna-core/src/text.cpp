@@ -11,8 +11,9 @@ bool is_white_space(std::uint32_t cp) noexcept {
          cp == 0x3000;
 }
 
-// Decodes the sequence starting at `pos`; 0 length for a malformed one.
-std::size_t decode_at(std::string_view text, std::size_t pos, std::uint32_t& cp) noexcept {
+}  // namespace
+
+std::size_t decode_utf8(std::string_view text, std::size_t pos, std::uint32_t& cp) noexcept {
   const auto b0 = static_cast<unsigned char>(text[pos]);
   std::size_t n;
   std::uint32_t min;
@@ -39,6 +40,8 @@ std::size_t decode_at(std::string_view text, std::size_t pos, std::uint32_t& cp)
   return n;
 }
 
+namespace {
+
 // Start of the last sequence ending right before `end`.
 std::size_t last_sequence_start(std::string_view text, std::size_t end) noexcept {
   std::size_t start = end - 1;
@@ -52,7 +55,7 @@ std::string_view trim_unicode_white_space(std::string_view text) noexcept {
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::uint32_t cp = 0;
-    const std::size_t n = decode_at(text, begin, cp);
+    const std::size_t n = decode_utf8(text, begin, cp);
     if (n == 0 || !is_white_space(cp)) break;
     begin += n;
   }
@@ -60,7 +63,7 @@ std::string_view trim_unicode_white_space(std::string_view text) noexcept {
   while (end > begin) {
     const std::size_t start = last_sequence_start(text, end);
     std::uint32_t cp = 0;
-    const std::size_t n = decode_at(text, start, cp);
+    const std::size_t n = decode_utf8(text, start, cp);
     if (n == 0 || start + n != end || !is_white_space(cp)) break;
     end = start;
   }
@@ -71,7 +74,7 @@ std::size_t count_scalar_values(std::string_view text) noexcept {
   std::size_t count = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     std::uint32_t cp = 0;
-    const std::size_t n = decode_at(text, pos, cp);
+    const std::size_t n = decode_utf8(text, pos, cp);
     pos += n == 0 ? 1 : n;
     ++count;
   }
