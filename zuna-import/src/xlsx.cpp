@@ -74,6 +74,7 @@ Result<Workbook> read_entries(std::span<const std::uint8_t> input, const ImportL
   auto archive = zip::Archive::open(input);
   if (!archive) return xlsx::unreadable();
   Workbook book;
+  zip::EntryReader reader;
   std::uint64_t budget = limits.max_unzipped_bytes;
   std::uint64_t unzipped = 0;
   for (std::size_t i = 0; i < archive->entries().size(); ++i) {
@@ -101,7 +102,7 @@ Result<Workbook> read_entries(std::span<const std::uint8_t> input, const ImportL
       part.bytes.reserve(static_cast<std::size_t>(std::min(opened->entry->uncompressed_size, limit)));
     }
     EntrySink sink(xml, slot != nullptr ? &part.bytes : nullptr);
-    const auto read = zip::read_entry(*opened, limit, sink);
+    const auto read = reader.read(*opened, limit, sink);
     if (!read) {
       return std::unexpected(VaultError::storage(std::string(import_text::kXlsxReadPrefix) + read.error()));
     }

@@ -20,6 +20,7 @@ class SharedStrings {
     const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
     return {text_.data() + begin, ends_[i] - begin};
   }
+  void reserve(std::size_t bytes) { text_.reserve(bytes); }
   void push_back(std::string_view text) {
     text_.append(text);
     ends_.push_back(static_cast<std::uint32_t>(text_.size()));

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "import_texts.hpp"
 #include "limit_error.hpp"
 #include "xlsx_parts.hpp"
@@ -8,6 +10,8 @@ namespace zuna::xlsx {
 Result<SharedStrings> parse_shared_strings(std::string_view part, std::string_view entry_name,
                                            const ImportLimits& limits) {
   SharedStrings strings;
+  // References only shrink text, so the part's length bounds all texts.
+  strings.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(part.size(), limits.max_total_chars)));
   SecretString current;
   std::uint64_t total = 0;
   bool in_si = false;

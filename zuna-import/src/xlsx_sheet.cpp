@@ -1,3 +1,5 @@
+#include <array>
+
 #include "import_texts.hpp"
 #include "limit_error.hpp"
 #include "utf8.hpp"
@@ -66,7 +68,10 @@ class SheetReader {
     if (name == "row") {
       if (rows_read_ >= limits_.max_rows) return limit_error(import_text::kXlsxRows, limits_.max_rows, rows_read_ + 1);
       ++rows_read_;
+      // Rows of a list are alike: room for as much text as the last one
+      // saves growing the buffer cell by cell.
       row_ = ImportTableRow{};
+      row_.bytes().reserve(last_row_size_);
       cells_in_row_ = 0;
       in_row_ = true;
       if (empty) finish_row();
@@ -101,16 +106,17 @@ class SheetReader {
     column_.reset();
     collected_.resize(0);
     collecting_ = false;
-    ZUNA_TRY(const auto reference, attribute_text(tag, "r", scratch_));
+    static constexpr std::array<std::string_view, 3> kNames = {"r", "t", "s"};
+    std::array<std::optional<std::string_view>, 3> values;
+    if (!xml::find_attributes(tag.content, kNames, values, scratch_)) return unreadable();
+    const auto& [reference, type, style] = values;
     if (reference) {
       const auto column = column_of(*reference);
       if (column && *column > kLastColumn) return unreadable();
       if (column) column_ = static_cast<std::uint32_t>(*column);
     }
-    ZUNA_TRY(const auto type, attribute_text(tag, "t", scratch_));
     type_.assign(type.value_or(std::string_view{}));
-    ZUNA_TRY(const auto style, attribute_number(tag, "s", scratch_));
-    style_ = style.value_or(0);
+    style_ = style ? parse_decimal(*style).value_or(0) : 0;
     return {};
   }
 
@@ -156,6 +162,7 @@ class SheetReader {
   }
 
   void finish_row() {
+    last_row_size_ = row_.bytes().size();
     row_.seal();
     // The first row element is the header, even when it is empty.
     if (rows_read_ == 1 || row_.has_text()) {
@@ -173,6 +180,7 @@ class SheetReader {
   const ImportLimits& limits_;
   SheetTable table_;
   ImportTableRow row_;
+  std::size_t last_row_size_ = 0;
   std::uint64_t rows_read_ = 0;
   std::uint64_t cells_in_row_ = 0;
   std::uint64_t total_ = 0;
@@ -184,7 +192,7 @@ class SheetReader {
   std::uint64_t style_ = 0;
   SecretString collected_;
   bool collecting_ = false;
-  std::string scratch_;
+  std::array<std::string, 3> scratch_;
 };
 
 }  // namespace

@@ -203,6 +203,17 @@ Event PullReader::start_tag() {
 std::expected<std::optional<std::string_view>, AttributeFault> find_attribute(std::string_view attributes,
                                                                               std::string_view wanted,
                                                                               std::string& scratch) {
+  std::optional<std::string_view> value;
+  if (!find_attributes(attributes, {&wanted, 1}, {&value, 1}, {&scratch, 1})) return std::unexpected(AttributeFault{});
+  return value;
+}
+
+std::expected<void, AttributeFault> find_attributes(std::string_view attributes,
+                                                    std::span<const std::string_view> wanted,
+                                                    std::span<std::optional<std::string_view>> values,
+                                                    std::span<std::string> scratch) {
+  for (auto& v : values) v.reset();
+  std::size_t missing = wanted.size();
   // Few attributes are compared one by one; a tag with many of them gets a
   // set, so the walk stays linear.
   constexpr std::size_t kLinearNames = 16;
@@ -224,10 +235,10 @@ std::expected<std::optional<std::string_view>, AttributeFault> find_attribute(st
   std::size_t i = 0;
   const std::size_t n = attributes.size();
   bool first = true;
-  for (;;) {
+  while (missing > 0) {
     const std::size_t before = i;
     while (i < n && is_space(attributes[i])) ++i;
-    if (i >= n) return std::nullopt;
+    if (i >= n) return {};
     // Attributes are parted by white space.
     if (!first && i == before) return std::unexpected(AttributeFault{});
     first = false;
@@ -249,28 +260,35 @@ std::expected<std::optional<std::string_view>, AttributeFault> find_attribute(st
     const std::string_view raw = attributes.substr(i + 1, close - i - 1);
     i = close + 1;
     if (repeated(name)) return std::unexpected(AttributeFault{});
-    if (name != wanted) continue;
-
-    if (raw.find('&') == std::string_view::npos) return raw;
-    scratch.clear();
+    std::size_t k = 0;
+    while (k < wanted.size() && (wanted[k] != name || values[k])) ++k;
+    if (k == wanted.size()) continue;
+    --missing;
+    if (raw.find('&') == std::string_view::npos) {
+      values[k] = raw;
+      continue;
+    }
+    std::string& out = scratch[k];
+    out.clear();
     std::size_t at = 0;
     while (at < raw.size()) {
       const std::size_t amp = raw.find('&', at);
       if (amp == std::string_view::npos) {
-        scratch.append(raw.substr(at));
+        out.append(raw.substr(at));
         break;
       }
-      scratch.append(raw.substr(at, amp - at));
+      out.append(raw.substr(at, amp - at));
       const auto body = reference_body(raw, amp);
       if (!body) return std::unexpected(AttributeFault{});
       const auto cp = resolve_reference(*body);
       if (!cp) return std::unexpected(AttributeFault{});
       char buf[4];
-      scratch.append(buf, utf8::encode(*cp, buf));
+      out.append(buf, utf8::encode(*cp, buf));
       at = amp + body->size() + 2;
     }
-    return std::string_view(scratch);
+    values[k] = std::string_view(out);
   }
+  return {};
 }
 
 }  // namespace zuna::xml

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,5 +78,13 @@ struct AttributeFault {};
 std::expected<std::optional<std::string_view>, AttributeFault> find_attribute(std::string_view attributes,
                                                                               std::string_view wanted,
                                                                               std::string& scratch);
+
+// The same for several names in one walk, which ends once all are found:
+// a fault counts when it comes before the last of them, as it would for
+// one walk per name. `values[i]` and `scratch[i]` belong to `wanted[i]`.
+std::expected<void, AttributeFault> find_attributes(std::string_view attributes,
+                                                    std::span<const std::string_view> wanted,
+                                                    std::span<std::optional<std::string_view>> values,
+                                                    std::span<std::string> scratch);
 
 }  // namespace zuna::xml

@@ -48,26 +48,6 @@ void wiping_free(voidpf, voidpf address) {
   ::operator delete(block);
 }
 
-class Inflater {
- public:
-  Inflater() {
-    stream_.zalloc = wiping_alloc;
-    stream_.zfree = wiping_free;
-    ok_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
-  }
-  ~Inflater() {
-    if (ok_) inflateEnd(&stream_);
-  }
-  Inflater(const Inflater&) = delete;
-  Inflater& operator=(const Inflater&) = delete;
-  bool ok() const noexcept { return ok_; }
-  z_stream& stream() noexcept { return stream_; }
-
- private:
-  z_stream stream_{};
-  bool ok_ = false;
-};
-
 // Produces the entry's bytes chunk by chunk, checking them against the
 // central directory as they come.
 class Checker {
@@ -107,39 +87,6 @@ std::expected<std::uint64_t, std::string> read_stored(const OpenedEntry& opened,
     rest = rest.subspan(take);
   }
   return checker.finish();
-}
-
-std::expected<std::uint64_t, std::string> read_deflated(const OpenedEntry& opened, std::uint64_t limit,
-                                                        ChunkSink& sink) {
-  Inflater inflater;
-  if (!inflater.ok()) return std::unexpected(std::string("açıcı başlatılamadı"));
-  z_stream& zs = inflater.stream();
-  std::span<const std::uint8_t> rest = opened.data;
-  SecretBytes chunk;
-  chunk.resize(kChunkSize);
-  Checker checker(*opened.entry, sink);
-  for (;;) {
-    const std::uint64_t room = limit - checker.produced();
-    if (room == 0) return checker.produced();
-    const auto want = static_cast<uInt>(std::min<std::uint64_t>(kChunkSize, room));
-    // Hand zlib at most what fits its counter; the rest follows.
-    const auto give = static_cast<uInt>(std::min<std::size_t>(rest.size(), 1u << 30));
-    zs.next_in = const_cast<Bytef*>(rest.data());
-    zs.avail_in = give;
-    zs.next_out = chunk.data();
-    zs.avail_out = want;
-    const int rc = inflate(&zs, Z_NO_FLUSH);
-    const std::size_t consumed = give - zs.avail_in;
-    const std::size_t got = want - zs.avail_out;
-    rest = rest.subspan(consumed);
-    if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT) return std::unexpected(std::string("sıkıştırılmış veri bozuk"));
-    if (rc == Z_MEM_ERROR) return std::unexpected(std::string("bellek yetersiz"));
-    if (got > 0 && !checker.take(chunk.span().first(got))) {
-      return std::unexpected(std::string(Checker::kSizeMismatch));
-    }
-    if (rc == Z_STREAM_END) return checker.finish();
-    if (got == 0 && consumed == 0) return std::unexpected(std::string("sıkıştırılmış veri eksik"));
-  }
 }
 
 }  // namespace
@@ -224,10 +171,62 @@ std::optional<OpenedEntry> Archive::open_entry(std::size_t index) {
                                             static_cast<std::size_t>(entry.compressed_size))};
 }
 
-std::expected<std::uint64_t, std::string> read_entry(const OpenedEntry& opened, std::uint64_t limit,
-                                                     ChunkSink& sink) {
+struct EntryReader::Inflater {
+  Inflater() {
+    stream.zalloc = wiping_alloc;
+    stream.zfree = wiping_free;
+    ok = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
+  }
+  ~Inflater() {
+    if (ok) inflateEnd(&stream);
+  }
+  z_stream stream{};
+  bool ok = false;
+};
+
+EntryReader::EntryReader() = default;
+EntryReader::~EntryReader() = default;
+
+std::expected<std::uint64_t, std::string> EntryReader::read(const OpenedEntry& opened, std::uint64_t limit,
+                                                            ChunkSink& sink) {
   if (opened.entry->method == kStored) return read_stored(opened, limit, sink);
   return read_deflated(opened, limit, sink);
+}
+
+std::expected<std::uint64_t, std::string> EntryReader::read_deflated(const OpenedEntry& opened,
+                                                                     std::uint64_t limit, ChunkSink& sink) {
+  if (!inflater_) {
+    inflater_ = std::make_unique<Inflater>();
+    chunk_.resize(kChunkSize);
+  } else if (inflater_->ok) {
+    inflateReset(&inflater_->stream);
+  }
+  if (!inflater_->ok) return std::unexpected(std::string("açıcı başlatılamadı"));
+  z_stream& zs = inflater_->stream;
+  std::span<const std::uint8_t> rest = opened.data;
+  Checker checker(*opened.entry, sink);
+  for (;;) {
+    const std::uint64_t room = limit - checker.produced();
+    if (room == 0) return checker.produced();
+    const auto want = static_cast<uInt>(std::min<std::uint64_t>(kChunkSize, room));
+    // Hand zlib at most what fits its counter; the rest follows.
+    const auto give = static_cast<uInt>(std::min<std::size_t>(rest.size(), 1u << 30));
+    zs.next_in = const_cast<Bytef*>(rest.data());
+    zs.avail_in = give;
+    zs.next_out = chunk_.data();
+    zs.avail_out = want;
+    const int rc = inflate(&zs, Z_NO_FLUSH);
+    const std::size_t consumed = give - zs.avail_in;
+    const std::size_t got = want - zs.avail_out;
+    rest = rest.subspan(consumed);
+    if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT) return std::unexpected(std::string("sıkıştırılmış veri bozuk"));
+    if (rc == Z_MEM_ERROR) return std::unexpected(std::string("bellek yetersiz"));
+    if (got > 0 && !checker.take(chunk_.span().first(got))) {
+      return std::unexpected(std::string(Checker::kSizeMismatch));
+    }
+    if (rc == Z_STREAM_END) return checker.finish();
+    if (got == 0 && consumed == 0) return std::unexpected(std::string("sıkıştırılmış veri eksik"));
+  }
 }
 
 }  // namespace zuna::zip

@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <expected>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "zuna/secret.hpp"
 
 namespace zuna::zip {
 
@@ -62,11 +65,27 @@ class Archive {
   std::map<std::uint64_t, std::uint64_t> opened_;
 };
 
-// Decompresses an opened entry into `sink` in chunks, stopping once `limit`
-// bytes were produced. Gives the number produced, or the reason the data is
-// unreadable. The size and CRC are checked when the data ends within the
-// limit.
-std::expected<std::uint64_t, std::string> read_entry(const OpenedEntry& opened, std::uint64_t limit,
-                                                     ChunkSink& sink);
+// Decompresses opened entries, one after another, with one decompressor
+// and one chunk buffer for all of them.
+class EntryReader {
+ public:
+  EntryReader();
+  ~EntryReader();
+  EntryReader(const EntryReader&) = delete;
+  EntryReader& operator=(const EntryReader&) = delete;
+
+  // Hands the entry's bytes to `sink` in chunks, stopping once `limit`
+  // bytes were produced. Gives the number produced, or the reason the data
+  // is unreadable. The size and CRC are checked when the data ends within
+  // the limit.
+  std::expected<std::uint64_t, std::string> read(const OpenedEntry& opened, std::uint64_t limit, ChunkSink& sink);
+
+ private:
+  struct Inflater;
+  std::expected<std::uint64_t, std::string> read_deflated(const OpenedEntry& opened, std::uint64_t limit,
+                                                          ChunkSink& sink);
+  std::unique_ptr<Inflater> inflater_;
+  SecretBytes chunk_;
+};
 
 }  // namespace zuna::zip

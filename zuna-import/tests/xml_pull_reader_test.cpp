@@ -94,6 +94,15 @@ TEST(XmlPullReader, AttributesAreReadInOrderWithChecks) {
   for (std::string_view bad : {" r", " r=A1", " r=\"A1", " =\"x\"", " r=\"1\"s=\"2\"", " s=\"&bogus;\"", " s=\"&amp\""}) {
     EXPECT_FALSE(find(bad, "s").has_value()) << bad;
   }
+  // Several names in one walk: a fault counts only before the last found.
+  const std::string_view names[] = {"r", "t", "s"};
+  std::optional<std::string_view> values[3];
+  std::string scratches[3];
+  EXPECT_TRUE(find_attributes(" s=\"2\" r=\"A&amp;1\" t=\"n\" r x", names, values, scratches).has_value());
+  EXPECT_EQ(values[0], std::optional<std::string_view>("A&1"));
+  EXPECT_EQ(values[2], std::optional<std::string_view>("2"));
+  EXPECT_FALSE(find_attributes(" s=\"2\" r=\"A1\" r=\"B1\" t=\"n\"", names, values, scratches).has_value());
+  EXPECT_FALSE(find_attributes(" s=\"2\" r=\"A1\" x", names, values, scratches).has_value());
   // Many attributes: repeats are still found.
   std::string many;
   for (int i = 0; i < 40; ++i) many += " a" + std::to_string(i) + "=\"\"";
