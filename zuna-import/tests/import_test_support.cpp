@@ -36,8 +36,10 @@ std::atomic<const char*> probe_needle{nullptr};
 std::atomic<std::size_t> probe_needle_size{0};
 std::atomic<std::size_t> probe_hits{0};
 
+// Blocks start zeroed, so that a block the heap hands out again cannot carry
+// an earlier block's bytes into the search.
 void* allocate(std::size_t size) noexcept {
-  auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+  auto* block = static_cast<unsigned char*>(std::calloc(1, size + kHeader));
   if (block == nullptr) return nullptr;
   std::memcpy(block, &size, sizeof size);
   return block + kHeader;
