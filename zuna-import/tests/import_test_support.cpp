@@ -42,9 +42,6 @@ void* allocate(std::size_t size) noexcept {
   auto* block = static_cast<unsigned char*>(std::calloc(1, size + kHeader));
   if (block == nullptr) return nullptr;
   std::memcpy(block, &size, sizeof size);
-  // Fresh blocks start zeroed: stale bytes of a block freed before the probe
-  // began (the test's own copies of the password) must not count as a hit.
-  std::memset(block + kHeader, 0, size);
   return block + kHeader;
 }
 
