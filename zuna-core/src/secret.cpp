@@ -1,14 +1,15 @@
 #include "zuna/secret.hpp"
 
+#include <cstring>
 #include <new>
 
 namespace zuna {
 
 void secure_wipe(void* data, std::size_t size) noexcept {
   if (data == nullptr || size == 0) return;
-  volatile unsigned char* p = static_cast<volatile unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) p[i] = 0;
-  // Keep the stores from being treated as dead.
+  std::memset(data, 0, size);
+  // The barrier tells the compiler the zeroed memory may still be read, so
+  // the stores are never dropped as dead, and memset keeps its full speed.
   __asm__ __volatile__("" : : "r"(data) : "memory");
 }
 
