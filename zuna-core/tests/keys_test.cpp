@@ -42,14 +42,14 @@ Key32 key_of(std::span<const std::uint8_t> bytes) {
 
 enum class FieldType { Hex, Decimal, Text };
 
-struct KindSpec {
+struct VectorLayout {
   std::string_view kind;
   std::vector<std::pair<std::string_view, FieldType>> fields;
 };
 
-const std::vector<KindSpec>& kind_specs() {
+const std::vector<VectorLayout>& vector_layouts() {
   using enum FieldType;
-  static const std::vector<KindSpec> specs = {
+  static const std::vector<VectorLayout> layouts = {
       {"pbkdf2", {{"password", Hex}, {"salt", Hex}, {"iterations", Decimal}, {"key", Hex}}},
       {"aes-256-gcm",
        {{"key", Hex}, {"nonce", Hex}, {"aad", Hex}, {"plaintext", Hex}, {"ciphertext", Hex}, {"tag", Hex},
@@ -58,7 +58,7 @@ const std::vector<KindSpec>& kind_specs() {
       {"domain", {{"version", Decimal}, {"revision", Decimal}, {"section", Text}, {"count", Decimal}, {"bytes", Hex}}},
       {"share", {{"version", Decimal}, {"operator", Text}, {"revision", Decimal}, {"bytes", Hex}}},
   };
-  return specs;
+  return layouts;
 }
 
 struct Vector {
@@ -106,13 +106,13 @@ bool valid_value(FieldType type, std::string_view value) {
 std::expected<std::vector<Vector>, std::string> parse_vectors(std::string_view file, std::string_view text) {
   std::vector<Vector> out;
   std::optional<Vector> block;
-  const KindSpec* spec = nullptr;
+  const VectorLayout* layout = nullptr;
   auto fail = [&](std::size_t line, std::string_view why) {
     return std::unexpected(std::string(file) + ":" + std::to_string(line) + ": " + std::string(why));
   };
   auto close = [&](std::size_t line) -> std::optional<std::string> {
     if (!block) return std::nullopt;
-    for (const auto& [name, type] : spec->fields) {
+    for (const auto& [name, type] : layout->fields) {
       if (!block->values.contains(name)) return std::string(file) + ":" + std::to_string(line) +
                                                  ": block misses " + std::string(name);
     }
@@ -142,16 +142,16 @@ std::expected<std::vector<Vector>, std::string> parse_vectors(std::string_view f
     }
     if (!block) {
       if (name != "kind") return fail(number, "block does not start with kind=");
-      auto it = std::find_if(kind_specs().begin(), kind_specs().end(),
-                             [&](const KindSpec& k) { return k.kind == value; });
-      if (it == kind_specs().end()) return fail(number, "unknown kind");
-      spec = &*it;
+      auto it = std::find_if(vector_layouts().begin(), vector_layouts().end(),
+                             [&](const VectorLayout& k) { return k.kind == value; });
+      if (it == vector_layouts().end()) return fail(number, "unknown kind");
+      layout = &*it;
       block = Vector{std::string(file) + ":" + std::to_string(number), std::string(value), {}};
       continue;
     }
-    auto field = std::find_if(spec->fields.begin(), spec->fields.end(),
+    auto field = std::find_if(layout->fields.begin(), layout->fields.end(),
                               [&](const auto& f) { return f.first == name; });
-    if (field == spec->fields.end()) return fail(number, "name not known for this kind");
+    if (field == layout->fields.end()) return fail(number, "name not known for this kind");
     if (block->values.contains(name)) return fail(number, "name given twice");
     if (!valid_value(field->second, value)) return fail(number, "malformed value");
     block->values.emplace(std::string(name), std::string(value));
