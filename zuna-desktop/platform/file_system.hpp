@@ -51,6 +51,8 @@ class FileSystem {
   // Created or truncated, readable by the user only, never through a
   // symbolic link.
   virtual IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) = 0;
+  // Like create_private_file, but fails when a file of that name exists.
+  virtual IoResult<std::unique_ptr<WritableFile>> create_new_file(const std::filesystem::path& path) = 0;
   // Replaces an existing file of the destination name.
   virtual IoStatus rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   virtual IoStatus remove_file(const std::filesystem::path& path) = 0;

@@ -121,6 +121,12 @@ class PosixFileSystem final : public FileSystem {
     return std::make_unique<PosixWritableFile>(fd);
   }
 
+  IoResult<std::unique_ptr<WritableFile>> create_new_file(const std::filesystem::path& path) override {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return fail();
+    return std::make_unique<PosixWritableFile>(fd);
+  }
+
   IoStatus rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (::rename(from.c_str(), to.c_str()) != 0) return fail();
     return {};

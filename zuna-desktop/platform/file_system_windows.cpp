@@ -108,6 +108,13 @@ class Win32FileSystem final : public FileSystem {
     return std::make_unique<Win32WritableFile>(file);
   }
 
+  IoResult<std::unique_ptr<WritableFile>> create_new_file(const std::filesystem::path& path) override {
+    HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return fail();
+    return std::make_unique<Win32WritableFile>(file);
+  }
+
   IoStatus rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return fail();
     return {};

@@ -31,15 +31,19 @@ App app_new(const std::vector<std::string>& arguments, AppServices services) {
   LoadedAuditLog audit = load_audit_log(files, folder / kAuditFileName, *app.services.clock);
   app.audit_log = std::move(audit.log);
 
-  // The backup marker, the request channel and the bridge are read and
-  // started here once they exist.
+  LoadedMarker marker = load_backup_marker(files, folder / kMarkerFileName);
+  app.marker = std::move(marker.marker);
+  app.marker_unreadable = marker.unreadable;
+
+  // The request channel and the bridge are started here once they exist.
 
   app.vault_path = folder / kVaultFileName;
   app.vault_file_exists = file_present(files, app.vault_path);
   app.bak_file_exists = !app.vault_file_exists && file_present(files, with_extension(app.vault_path, "json.bak"));
 
-  // The text scale and the theme are read from the preferences here once
-  // they exist.
+  const std::filesystem::path prefs = folder / kPrefsFileName;
+  app.scale_percent = load_scale_pref(files, prefs);
+  app.theme = load_theme_pref(files, prefs);
 
   app.start_hidden = std::ranges::find(arguments, std::string_view("--tepsi")) != arguments.end();
 

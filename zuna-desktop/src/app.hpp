@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "appearance_prefs.hpp"
+#include "backup_marker.hpp"
 #include "clipboard.hpp"
 #include "file_system.hpp"
+#include "theme.hpp"
 #include "zuna/audit.hpp"
 #include "zuna/records.hpp"
 #include "zuna/secret.hpp"
@@ -80,7 +83,8 @@ struct App {
   // second click.
   std::optional<std::string> pending_delete;
   // The import preview, the bridge (file guard, request channel, pending
-  // approval), the tray icon and the backup marker take their places here.
+  // approval) and the tray icon take their places here.
+  Marker marker;  // the backup marker, as in `yedek.json`
 
   // Flags, timers and small values.
   std::optional<Role> role;  // none means locked
@@ -97,9 +101,14 @@ struct App {
   std::optional<std::chrono::nanoseconds> clipboard_clear_at;  // monotonic
   std::uint64_t auto_lock_secs = 600;
   bool start_hidden = false;  // "--tepsi" was given
-  // Appearance (theme, text scale), the marker's flags, the automatic-copy
-  // throttle, the start-with-Windows cache and the tray and quit flags
-  // follow here.
+  // The last automatic-copy attempt or paused notice, for the hourly gap.
+  std::optional<std::chrono::nanoseconds> last_copy_attempt;  // monotonic
+  Theme theme = Theme::System;
+  std::uint32_t scale_percent = kDefaultScalePercent;  // 90, 100, 115 or 130
+  // `yedek.json` was read but did not parse: no automatic copies this run.
+  bool marker_unreadable = false;
+  AppliedLook applied_look;  // what the toolkit's style was derived for
+  // The start-with-Windows cache and the tray and quit flags follow here.
 
   std::filesystem::path data_folder() const { return services.data_folder(); }
 };

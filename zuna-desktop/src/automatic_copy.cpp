@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "app.hpp"
+#include "audit_file.hpp"
 #include "path_text.hpp"
 #include "saturating_time.hpp"
 #include "user_texts.hpp"
+#include "vault_copy.hpp"
 #include "vault_file_store.hpp"
 
 namespace zuna::desktop {
@@ -36,7 +39,7 @@ bool automatic_copy_due(const Marker& marker, std::int64_t now_unix,
 }
 
 AutomaticCopyReport run_automatic_copy(FileSystem& files, const Clock& clock, const std::filesystem::path& data_folder,
-                                       AutomaticCopyFields fields, const CreateNewFile& create_new) {
+                                       AutomaticCopyFields fields) {
   const std::chrono::nanoseconds now_monotonic = clock.monotonic();
   if (fields.marker_unreadable) {
     if (attempt_recent(fields.last_copy_attempt, now_monotonic)) return {};
@@ -50,7 +53,7 @@ AutomaticCopyReport run_automatic_copy(FileSystem& files, const Clock& clock, co
   const std::filesystem::path vault = data_folder / kVaultFileName;
   if (!files.metadata(vault)) return {};
 
-  auto copy = copy_vault_to_folder(files, vault, path_from_utf8(*fields.marker.klasor), now, create_new);
+  auto copy = copy_vault_to_folder(files, vault, path_from_utf8(*fields.marker.klasor), now);
   if (!copy) return AutomaticCopyReport{"Otomatik yedek ertelendi: " + copy.error(), std::nullopt};
 
   Marker& marker = fields.marker;
@@ -68,6 +71,14 @@ AutomaticCopyReport run_automatic_copy(FileSystem& files, const Clock& clock, co
   }
   report.audit_target = shown;
   return report;
+}
+
+void automatic_copy_step(App& app) {
+  AutomaticCopyReport report =
+      run_automatic_copy(*app.services.files, *app.services.clock, app.data_folder(),
+                         AutomaticCopyFields{app.marker, app.marker_unreadable, app.last_copy_attempt});
+  if (report.info_text) app.info_text = std::move(*report.info_text);
+  if (report.audit_target) append_audit(app, "backup-oto", *report.audit_target);
 }
 
 }  // namespace zuna::desktop

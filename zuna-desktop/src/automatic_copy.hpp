@@ -11,10 +11,11 @@
 
 #include "backup_marker.hpp"
 #include "file_system.hpp"
-#include "vault_copy.hpp"
 #include "zuna/clock.hpp"
 
 namespace zuna::desktop {
+
+struct App;
 
 inline constexpr std::int64_t kAutoCopyIntervalSecs = 72000;
 inline constexpr std::chrono::seconds kAutoCopyAttemptGap{3600};
@@ -42,7 +43,10 @@ bool automatic_copy_due(const Marker& marker, std::int64_t now_unix,
 
 // One frame's step; `data_folder` holds the vault file and the marker.
 AutomaticCopyReport run_automatic_copy(FileSystem& files, const Clock& clock, const std::filesystem::path& data_folder,
-                                       AutomaticCopyFields fields,
-                                       const CreateNewFile& create_new = create_new_system_file);
+                                       AutomaticCopyFields fields);
+
+// The frame's step on the App: its notice goes to the info line, a copy or
+// a failed marker write after one is recorded as "backup-oto".
+void automatic_copy_step(App& app);
 
 }  // namespace zuna::desktop

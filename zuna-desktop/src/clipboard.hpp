@@ -10,8 +10,12 @@ inline constexpr std::string_view kClipboardClearedText = "Zarvel — pano temiz
 class Clipboard {
  public:
   virtual ~Clipboard() = default;
-  // A failure is not reported: nothing the shell does depends on it.
-  virtual void set_text(std::string_view text) = 0;
+  // False when the system refused, for instance while another program
+  // holds the clipboard.
+  virtual bool set_text(std::string_view text) = 0;
+  // A copied password: kept out of the clipboard history and its cloud
+  // sync where the system has them, and never copied into a plain buffer.
+  virtual bool set_password(std::string_view password) = 0;
 };
 
 }  // namespace zuna::desktop

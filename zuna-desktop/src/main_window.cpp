@@ -6,10 +6,11 @@
 #include <imgui_impl_opengl3.h>
 
 #include "app.hpp"
-#include "file_system.hpp"
 #include "frame.hpp"
-#include "path_text.hpp"
-#include "platform.hpp"
+#include "repeated_frame.hpp"
+#include "system_clipboard.hpp"
+#include "ui_allocator.hpp"
+#include "ui_fonts.hpp"
 #include "window_icon.hpp"
 
 namespace zuna::desktop {
@@ -24,7 +25,14 @@ void remember_glfw_error(int, const char* description) { last_glfw_error = descr
 constexpr int kSettleFrames = 2;
 int frames_to_settle = kSettleFrames;
 
-void note_input() { frames_to_settle = kSettleFrames; }
+// Input or a change of the window since the last frame: it is presented
+// even when it paints what the last one did.
+bool must_present = true;
+
+void note_input() {
+  frames_to_settle = kSettleFrames;
+  must_present = true;
+}
 void on_cursor(GLFWwindow*, double, double) { note_input(); }
 void on_mouse_button(GLFWwindow*, int, int, int) { note_input(); }
 void on_scroll(GLFWwindow*, double, double) { note_input(); }
@@ -48,31 +56,7 @@ void watch_input(GLFWwindow* window) {
   glfwSetWindowRefreshCallback(window, on_refresh);
 }
 
-class GlfwClipboard final : public Clipboard {
- public:
-  explicit GlfwClipboard(GLFWwindow* window) : window_(window) {}
-  void set_text(std::string_view text) override { glfwSetClipboardString(window_, std::string(text).c_str()); }
-
- private:
-  GLFWwindow* window_;
-};
-
-// Latin-1, Latin Extended-A and the few signs the texts use.
-const ImWchar kGlyphRanges[] = {
-    0x0020, 0x00FF, 0x0100, 0x017F, 0x2014, 0x2014, 0x2022, 0x2022,
-    0x2026, 0x2026, 0x2212, 0x2212, 0xFFFD, 0xFFFD, 0,
-};
-
-void load_fonts() {
-  ImGuiIO& io = ImGui::GetIO();
-  const std::filesystem::path font = platform::ui_font_file();
-  // The toolkit's own font is the fallback when the system's is missing.
-  if (system_file_system().metadata(font)) {
-    io.Fonts->AddFontFromFileTTF(path_display_text(font).c_str(), 14.0f, nullptr, kGlyphRanges);
-  }
-}
-
-void draw_frame(GLFWwindow* window, App& app, RepaintSchedule& repaint) {
+void draw_frame(GLFWwindow* window, App& app, RepaintSchedule& repaint, RepeatedFrameDetector& repeated) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
@@ -80,6 +64,10 @@ void draw_frame(GLFWwindow* window, App& app, RepaintSchedule& repaint) {
   FrameContext frame(repaint);
   update_frame(app, frame);
   ImGui::Render();
+  // The timers tick every half second; most such frames change nothing.
+  const bool repeated_frame = repeated.same_as_last(*ImGui::GetDrawData());
+  if (repeated_frame && !must_present) return;
+  must_present = false;
   int width = 0, height = 0;
   glfwGetFramebufferSize(window, &width, &height);
   glViewport(0, 0, width, height);
@@ -109,19 +97,24 @@ std::expected<void, std::string> run_main_window(const AppCreator& create_app) {
   watch_input(window);
 
   IMGUI_CHECKVERSION();
+  // Before the toolkit allocates anything: its memory is wiped when freed.
+  install_wiping_allocator();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
-  load_fonts();
+  add_ui_fonts(*io.Fonts);
+  io.Fonts->Build();
+  finish_ui_fonts();
   ImGui_ImplGlfw_InitForOpenGL(window, true);
   ImGui_ImplOpenGL3_Init("#version 130");
 
   {
-    GlfwClipboard clipboard(window);
-    std::unique_ptr<App> app = create_app(clipboard);
+    const std::unique_ptr<Clipboard> clipboard = make_system_clipboard(window);
+    std::unique_ptr<App> app = create_app(*clipboard);
     RepaintSchedule repaint;
+    RepeatedFrameDetector repeated;
     while (!glfwWindowShouldClose(window)) {
-      draw_frame(window, *app, repaint);
+      draw_frame(window, *app, repaint, repeated);
       if (frames_to_settle > 0) {
         --frames_to_settle;
         glfwPollEvents();

@@ -2,6 +2,8 @@
 
 #include "app.hpp"
 #include "audit_file.hpp"
+#include "clipboard_clearing.hpp"
+#include "text_fields.hpp"
 #include "user_texts.hpp"
 #include "vault_file_store.hpp"
 #include "zuna/entries.hpp"
@@ -17,6 +19,8 @@ void wipe_form_secrets(App& app) {
     secret->release();
   }
   app.editor.password.release();
+  // The toolkit's own copy of a field being edited goes too.
+  forget_text_edit_state();
   app.editor = EntryEditor{};
   app.editor_open = false;
   // A waiting import drops its rows' passwords here once imports exist.
@@ -34,7 +38,7 @@ void load_vault_file(App& app) {
   refresh_operator_names(app);
 }
 
-void lock_session(App& app) {
+void lock_app(App& app, std::string_view audit_target, std::string App::*line, std::string_view notice) {
   // The operation that reported Locked need not have released the session
   // (an Editor whose secrets are missing); no key may stay behind.
   if (app.vault) lock_vault(*app.vault);
@@ -42,12 +46,13 @@ void lock_session(App& app) {
   app.entries.clear();
   app.selected_id.reset();
   wipe_form_secrets(app);
-  app.error_text = "Zuna kilitli — yeniden kilidini açın.";
-  app.clipboard_clear_at.reset();
-  if (app.services.clipboard) app.services.clipboard->set_text(kClipboardClearedText);
-  append_audit(app, "lock", "idle");
+  app.*line = notice;
+  replace_clipboard_now(app.clipboard_clear_at, app.services.clock->monotonic(), app.services.clipboard);
+  append_audit(app, "lock", audit_target);
   app.operator_name.clear();
 }
+
+void lock_session(App& app) { lock_app(app, "idle", &App::error_text, "Zuna kilitli — yeniden kilidini açın."); }
 
 void reload_entries(App& app) {
   if (!app.vault) return;

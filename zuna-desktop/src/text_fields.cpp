@@ -117,6 +117,8 @@ FieldResponse edit_secret(const char* id, SecretString& text, const FieldOptions
 }
 
 void forget_text_edit_state() {
+  // Nothing to forget before the window's toolkit exists.
+  if (GImGui == nullptr) return;
   ImGuiContext& g = *GImGui;
   if (g.InputTextState.ID != 0 && g.ActiveId == g.InputTextState.ID) ImGui::ClearActiveID();
   wipe_edit_state(g.InputTextState);

@@ -2,24 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <ctime>
+#include <optional>
 #include <span>
 
 #include "zuna/keys.hpp"
-
-#ifdef _WIN32
-#include <windows.h>
-
-#include "io_error.hpp"
-#else
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "io_error.hpp"
-#endif
 
 namespace zuna::desktop {
 namespace {
@@ -31,70 +18,6 @@ std::span<const std::uint8_t> as_bytes(const std::string& text) {
 std::unexpected<std::string> failed(std::string_view what, const IoError& error) {
   return std::unexpected(std::string(what) + error.text);
 }
-
-#ifdef _WIN32
-class NewWin32File final : public WritableFile {
- public:
-  explicit NewWin32File(HANDLE handle) : handle_(handle) {}
-  ~NewWin32File() override {
-    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-  }
-  IoStatus write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-      DWORD written = 0;
-      if (!::WriteFile(handle_, bytes.data(), chunk, &written, nullptr)) return std::unexpected(last_io_error());
-      bytes.remove_prefix(written);
-    }
-    return {};
-  }
-  IoStatus sync() override {
-    if (!::FlushFileBuffers(handle_)) return std::unexpected(last_io_error());
-    return {};
-  }
-  IoStatus close() override {
-    const HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    if (!::CloseHandle(handle)) return std::unexpected(last_io_error());
-    return {};
-  }
-
- private:
-  HANDLE handle_;
-};
-#else
-class NewPosixFile final : public WritableFile {
- public:
-  explicit NewPosixFile(int fd) : fd_(fd) {}
-  ~NewPosixFile() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  IoStatus write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return std::unexpected(last_io_error());
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return {};
-  }
-  IoStatus sync() override {
-    if (::fsync(fd_) != 0) return std::unexpected(last_io_error());
-    return {};
-  }
-  IoStatus close() override {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return std::unexpected(last_io_error());
-    return {};
-  }
-
- private:
-  int fd_;
-};
-#endif
 
 struct CivilTime {
   std::int64_t year;
@@ -167,19 +90,6 @@ std::optional<CivilTime> local_civil_time(std::int64_t unix_seconds) {
 
 }  // namespace
 
-IoResult<std::unique_ptr<WritableFile>> create_new_system_file(const std::filesystem::path& path) {
-#ifdef _WIN32
-  HANDLE handle =
-      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::unexpected(last_io_error());
-  return std::make_unique<NewWin32File>(handle);
-#else
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return std::unexpected(last_io_error());
-  return std::make_unique<NewPosixFile>(fd);
-#endif
-}
-
 std::string vault_copy_file_name(std::int64_t unix_seconds) {
   const std::optional<CivilTime> local = local_civil_time(unix_seconds);
   std::string stamp;
@@ -196,8 +106,7 @@ std::string vault_copy_file_name(std::int64_t unix_seconds) {
 
 std::expected<VaultCopy, std::string> copy_vault_to_folder(FileSystem& files, const std::filesystem::path& vault,
                                                            const std::filesystem::path& folder,
-                                                           std::int64_t unix_seconds,
-                                                           const CreateNewFile& create_new) {
+                                                           std::int64_t unix_seconds) {
   auto info = files.metadata(vault);
   if (!info) return failed("zuna dosyası okunamadı: ", info.error());
   if (info->size > kMaxVaultCopyBytes) return std::unexpected(std::string("zuna dosyası sınırın üstünde — kopyalanmadı"));
@@ -209,7 +118,7 @@ std::expected<VaultCopy, std::string> copy_vault_to_folder(FileSystem& files, co
   }
 
   const std::filesystem::path copy = folder / vault_copy_file_name(unix_seconds);
-  auto file = create_new(copy);
+  auto file = files.create_new_file(copy);
   if (!file) return failed("kopya yazılamadı: ", file.error());
   if (auto r = (*file)->write(*bytes); !r) return failed("kopya yazılamadı: ", r.error());
   if (auto r = (*file)->sync(); !r) return failed("kopya diske yazılamadı: ", r.error());

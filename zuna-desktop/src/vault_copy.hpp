@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "file_system.hpp"
@@ -24,15 +22,10 @@ struct VaultCopy {
   std::string sha256_hex;  // of the bytes read back
 };
 
-// Creates a file for writing that must not exist yet.
-using CreateNewFile = std::function<IoResult<std::unique_ptr<WritableFile>>(const std::filesystem::path&)>;
-IoResult<std::unique_ptr<WritableFile>> create_new_system_file(const std::filesystem::path& path);
-
 // The error is the Turkish text for the operator. The folder is not created
 // and an existing copy of the same name is never overwritten.
 std::expected<VaultCopy, std::string> copy_vault_to_folder(FileSystem& files, const std::filesystem::path& vault,
                                                            const std::filesystem::path& folder,
-                                                           std::int64_t unix_seconds,
-                                                           const CreateNewFile& create_new = create_new_system_file);
+                                                           std::int64_t unix_seconds);
 
 }  // namespace zuna::desktop

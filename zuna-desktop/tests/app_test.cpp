@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app.hpp"
+#include "app_fixture.hpp"
 #include "audit_file.hpp"
 #include "session_actions.hpp"
 #include "test_support.hpp"
@@ -14,57 +15,12 @@
 namespace zuna::desktop {
 namespace {
 
-using testing::FaultyFileSystem;
+using testing::AppTest;
 using testing::read_bytes;
 using testing::RecordingClipboard;
-using testing::SteppingClock;
-using testing::TempFolder;
+using testing::SignedIn;
+using testing::unlocked_vault;
 using testing::write_bytes;
-
-struct Capture final : PersistCallback {
-  std::optional<VaultFileV2> file;
-  Status persist(const VaultFileV2& f) override {
-    file = f;
-    return {};
-  }
-};
-
-// One vault for "Ayşe" with one entry, unlocked as created; the key
-// derivation is slow, so it is made once.
-const Vault& unlocked_vault() {
-  static const Vault vault = [] {
-    Capture capture;
-    VaultMeta meta;
-    meta.public_entries.push_back(new_public_entry("Örnek Ltd", "1234567890", "kullanici", ""));
-    std::vector<SecretEntry> secrets{{meta.public_entries[0].id, SecretString("portal-şifresi")}};
-    auto created = create_vault("Ayşe", "uzun-bir-parola", std::move(meta), std::move(secrets), capture);
-    EXPECT_TRUE(created) << created.error().message();
-    return std::move(*created);
-  }();
-  return vault;
-}
-
-struct AppTest : ::testing::Test {
-  TempFolder home;
-  std::filesystem::path data = home / ".zarvel";
-  SteppingClock clock;
-  RecordingClipboard clipboard;
-  FaultyFileSystem files;
-
-  AppServices services() {
-    AppServices s;
-    s.files = &files;
-    s.clock = &clock;
-    s.clipboard = &clipboard;
-    s.data_folder = [this] { return data; };
-    return s;
-  }
-  App make(const std::vector<std::string>& arguments = {"zarvel"}) { return app_new(arguments, services()); }
-  void write_vault() {
-    std::filesystem::create_directories(data);
-    ASSERT_TRUE(write_vault_file(system_file_system(), data / "zuna.json", unlocked_vault().file));
-  }
-};
 
 TEST_F(AppTest, StartsEmptyWithoutAnyFile) {
   App app = make();
@@ -86,14 +42,36 @@ TEST_F(AppTest, StartsEmptyWithoutAnyFile) {
   EXPECT_TRUE(app.focus_lock_field);
   EXPECT_EQ(app.auto_lock_secs, 600u);
   EXPECT_FALSE(app.start_hidden);
+  EXPECT_EQ(app.marker, Marker{});
+  EXPECT_FALSE(app.marker_unreadable);
+  EXPECT_FALSE(app.last_copy_attempt);
+  EXPECT_EQ(app.scale_percent, 100u);
+  EXPECT_EQ(app.theme, Theme::System);
+}
+
+TEST_F(AppTest, ReadsTheMarkerAndTheAppearanceAtStart) {
+  std::filesystem::create_directories(data);
+  write_bytes(data / "ayar.json", R"({"olcek":104,"tema":"koyu"})");
+  write_bytes(data / "yedek.json", R"({"klasor":"/yedek","son_kopya":1700000000})");
+  App app = make();
+  EXPECT_EQ(app.scale_percent, 100u);
+  EXPECT_EQ(app.theme, Theme::Dark);
+  EXPECT_EQ(app.marker.klasor, "/yedek");
+  EXPECT_EQ(app.marker.son_kopya, 1700000000);
+  EXPECT_FALSE(app.marker_unreadable);
+
+  write_bytes(data / "yedek.json", R"({"son_kopya":"dün"})");
+  App paused = make();
+  EXPECT_TRUE(paused.marker_unreadable);
+  EXPECT_EQ(paused.marker, Marker{});
 }
 
 TEST_F(AppTest, BuildsInItsOrder) {
   write_vault();
   App app = make();
   const std::vector<std::string> expected = {
-      "create_folders .zarvel", "metadata audit.jsonl", "metadata zuna.json", "metadata zuna.json",
-      "read_file zuna.json",
+      "create_folders .zarvel", "metadata audit.jsonl", "read_file yedek.json", "metadata zuna.json",
+      "read_file ayar.json",    "read_file ayar.json",  "metadata zuna.json",   "read_file zuna.json",
   };
   EXPECT_EQ(files.log, expected);
   EXPECT_TRUE(app.vault_file_exists);
@@ -175,33 +153,6 @@ TEST_F(AppTest, LoadVaultFileShowsTheTextOfTheError) {
   EXPECT_FALSE(newer.error_text.empty());
   EXPECT_NE(newer.error_text, "Zuna değiştirilmiş veya bozuk — işlem reddedildi.");
 }
-
-// An App signed in as the vault's "yönetici", with something in every form
-// field.
-struct SignedIn : AppTest {
-  App app = make();
-  void SetUp() override {
-    app.vault = unlocked_vault();
-    app.vault->clock = &clock;
-    app.vault->last_activity = clock.mono;
-    app.role = Role::Admin;
-    app.operator_name = "Ayşe";
-    reload_entries(app);
-    for (SecretString* s : {&app.unlock_password, &app.create_password, &app.create_password_repeat,
-                            &app.backup_password, &app.restore_password, &app.new_operator_password,
-                            &app.rotate_password, &app.editor.password}) {
-      *s = SecretString("gizli-parola");
-    }
-    app.editor.taxpayer_name = "Örnek";
-    app.editor.editing = app.entries.at(0);
-    app.editor_open = true;
-    app.unlock_name = "Ayşe";
-    app.search_text = "örn";
-    app.selected_id = std::string(app.entries.at(0).id.view());
-    app.pending_delete = "kayıt:x";
-    app.info_text = "bilgi";
-  }
-};
 
 TEST_F(SignedIn, WipeFormSecretsEmptiesEverySecretAndResetsTheEditor) {
   const auto live_before = secret_stats().live_buffers.load();

@@ -5,6 +5,7 @@
 #include "automatic_copy.hpp"
 #include "saturating_time.hpp"
 #include "test_support.hpp"
+#include "vault_copy.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -142,12 +143,12 @@ TEST_F(AutomaticCopy, AMissingVaultFileEndsTheAttemptWithoutAWord) {
 }
 
 TEST_F(AutomaticCopy, AMarkerThatCannotBeWrittenKeepsTheCopyInMemoryAndIsStillAudited) {
-  // The vault's metadata twice, its read and the read-back of the copy,
-  // then the marker's folder.
+  // The vault's metadata twice, its read, the copy's create, write, sync
+  // and close, its read-back, then the marker's folder.
   FaultyFileSystem faulty;
-  faulty.fail_at = 5;
+  faulty.fail_at = 9;
   const AutomaticCopyReport report = step(faulty);
-  EXPECT_EQ(faulty.log.at(5), "create_folders " + data.path().filename().string());
+  EXPECT_EQ(faulty.log.at(9), "create_folders " + data.path().filename().string());
   EXPECT_EQ(report.info_text, "Otomatik yedek kopyası yazıldı ama işaretcisi kaydedilemedi.");
   EXPECT_EQ(report.audit_target, vault_copy_file_name(clock.unix));
   EXPECT_EQ(marker.son_kopya, clock.unix);

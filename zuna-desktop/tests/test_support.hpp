@@ -108,6 +108,12 @@ class FaultyFileSystem final : public FileSystem {
     if (!file) return std::unexpected(file.error());
     return std::make_unique<FaultyFile>(*this, std::move(*file), path.filename().string());
   }
+  IoResult<std::unique_ptr<WritableFile>> create_new_file(const std::filesystem::path& path) override {
+    if (enter("create_new_file", path)) return fail();
+    auto file = inner_.create_new_file(path);
+    if (!file) return std::unexpected(file.error());
+    return std::make_unique<FaultyFile>(*this, std::move(*file), path.filename().string());
+  }
   IoStatus rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (enter("rename " + from.filename().string() + " ->", to)) return fail();
     return inner_.rename_replacing(from, to);
@@ -174,9 +180,19 @@ struct SteppingClock final : Clock {
   std::chrono::nanoseconds monotonic() const override { return mono; }
 };
 
+// Refuses the next `refusals` writes, as while another program holds it.
 struct RecordingClipboard final : Clipboard {
   std::vector<std::string> texts;
-  void set_text(std::string_view text) override { texts.emplace_back(text); }
+  int refusals = 0;
+  bool set_text(std::string_view text) override {
+    if (refusals > 0) {
+      --refusals;
+      return false;
+    }
+    texts.emplace_back(text);
+    return true;
+  }
+  bool set_password(std::string_view password) override { return set_text(password); }
 };
 
 }  // namespace zuna::desktop::testing

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "palette.hpp"
+#include "repeated_frame.hpp"
 #include "theme.hpp"
 #include "ui_driver.hpp"
 #include "ui_fonts.hpp"
@@ -216,6 +217,25 @@ TEST(Theme, TheStyleIsDerivedFromItsBaseSoScalesNeverCompound) {
   EXPECT_FLOAT_EQ(ImGui::GetStyle().Alpha, 0.5f);
   apply_theme(Theme::System, true, look);
   EXPECT_FLOAT_EQ(ImGui::GetStyle().Alpha, 1.0f);
+}
+
+TEST(RepeatedFrames, AreToldFromFramesThatPaintSomethingNew) {
+  std::string text = "Panodaki şifre temizlendi.";
+  UiDriver ui([&] { testing::in_test_window([&] { ImGui::TextUnformatted(text.c_str()); }); });
+  RepeatedFrameDetector repeated;
+  std::vector<bool> same;
+  const auto frame = [&] {
+    ui.frame();
+    same.push_back(repeated.same_as_last(*ImGui::GetDrawData()));
+  };
+  frame();
+  frame();
+  text = "Zuna kilitlendi.";
+  frame();
+  frame();
+  ui.move_mouse_to(ImVec2(10.0f, 10.0f));
+  same.push_back(repeated.same_as_last(*ImGui::GetDrawData()));
+  EXPECT_EQ(same, (std::vector<bool>{false, true, false, true, true}));
 }
 
 TEST(Zoom, ChangesOnlyBeyondTheSinglePrecisionEpsilon) {

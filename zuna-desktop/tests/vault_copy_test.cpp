@@ -46,33 +46,35 @@ std::string sha256_of(const std::string& text) {
   return sha256_hex({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-// A file that accepts everything and then misbehaves as told.
-class ScriptedFile final : public WritableFile {
+// The system's files, except that the copy reads back other bytes than
+// were written, as from a failing disk.
+class MisreadingFileSystem final : public FileSystem {
  public:
-  ScriptedFile(std::unique_ptr<WritableFile> inner, bool fail_sync, std::string replace_with)
-      : inner_(std::move(inner)), fail_sync_(fail_sync), replace_with_(std::move(replace_with)) {}
-  IoStatus write(std::string_view bytes) override {
-    return inner_->write(replace_with_.empty() ? bytes : std::string_view(replace_with_));
+  IoResult<FileInfo> metadata(const std::filesystem::path& path) override { return inner_.metadata(path); }
+  IoStatus create_folders(const std::filesystem::path& path) override { return inner_.create_folders(path); }
+  IoResult<std::string> read_file(const std::filesystem::path& path, std::uint64_t limit) override {
+    auto bytes = inner_.read_file(path, limit);
+    if (bytes && path.filename().string().starts_with("zarvel-kopya-")) (*bytes)[0] ^= 1;
+    return bytes;
   }
-  IoStatus sync() override {
-    if (fail_sync_) return std::unexpected(IoError{IoErrorKind::Other, 5, "Input/output error (os error 5)"});
-    return inner_->sync();
+  IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) override {
+    return inner_.create_private_file(path);
   }
-  IoStatus close() override { return inner_->close(); }
+  IoResult<std::unique_ptr<WritableFile>> create_new_file(const std::filesystem::path& path) override {
+    return inner_.create_new_file(path);
+  }
+  IoStatus rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    return inner_.rename_replacing(from, to);
+  }
+  IoStatus remove_file(const std::filesystem::path& path) override { return inner_.remove_file(path); }
+  IoStatus copy_file(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    return inner_.copy_file(from, to);
+  }
+  void sync_folder(const std::filesystem::path& path) override { inner_.sync_folder(path); }
 
  private:
-  std::unique_ptr<WritableFile> inner_;
-  bool fail_sync_;
-  std::string replace_with_;
+  FileSystem& inner_ = system_file_system();
 };
-
-CreateNewFile scripted(bool fail_sync, std::string replace_with = {}) {
-  return [=](const std::filesystem::path& path) -> IoResult<std::unique_ptr<WritableFile>> {
-    auto file = create_new_system_file(path);
-    if (!file) return std::unexpected(file.error());
-    return std::make_unique<ScriptedFile>(std::move(*file), fail_sync, replace_with);
-  };
-}
 
 struct Copy : ::testing::Test {
   TempFolder folder;
@@ -137,23 +139,29 @@ TEST_F(Copy, NamesTheStepThatFailed) {
   EXPECT_TRUE(missing.error().starts_with("zuna dosyası okunamadı: ")) << missing.error();
   write_bytes(vault, content);
 
-  auto unflushed = copy_vault_to_folder(files, vault, backups, 2, scripted(true));
+  // metadata, read, create, write, then the flush.
+  FaultyFileSystem unflushing;
+  unflushing.fail_at = 5;
+  auto unflushed = copy_vault_to_folder(unflushing, vault, backups, 2);
   ASSERT_FALSE(unflushed);
-  EXPECT_EQ(unflushed.error(), "kopya diske yazılamadı: Input/output error (os error 5)");
+  EXPECT_EQ(unflushing.log.back(), "sync " + vault_copy_file_name(2));
+  EXPECT_EQ(unflushed.error(), "kopya diske yazılamadı: No space left on device (os error 28)");
 
-  // metadata, read, sync_folder (not counted), then the read-back.
+  // metadata, read, create, write, sync, close, sync_folder (not counted),
+  // then the read-back.
   FaultyFileSystem faulty;
-  faulty.fail_at = 3;
+  faulty.fail_at = 7;
   auto unread = copy_vault_to_folder(faulty, vault, backups, 3);
   ASSERT_FALSE(unread);
   EXPECT_EQ(unread.error(), "kopya geri okunamadı: No space left on device (os error 28)");
-  EXPECT_EQ(faulty.log, (std::vector<std::string>{"metadata zuna.json", "read_file zuna.json", "sync_folder",
-                                                   "read_file " + vault_copy_file_name(3)}));
+  EXPECT_EQ(faulty.log.back(), "read_file " + vault_copy_file_name(3));
+  EXPECT_EQ(faulty.log.at(faulty.log.size() - 2), "sync_folder");
 }
 
 // A copy whose bytes on the disk differ from the vault file does not count.
 TEST_F(Copy, ACopyThatReadsBackDifferentlyIsRefused) {
-  auto altered = copy_vault_to_folder(files, vault, backups, 4, scripted(false, "bozuk kopya"));
+  MisreadingFileSystem misreading;
+  auto altered = copy_vault_to_folder(misreading, vault, backups, 4);
   ASSERT_FALSE(altered);
   EXPECT_EQ(altered.error(), "kopya geri okunamadı: okunan içerik zuna dosyasından farklı");
 }

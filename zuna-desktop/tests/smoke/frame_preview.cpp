@@ -1,0 +1,46 @@
+// The main window with an operator already signed in, so that screenshots
+// show the side panel as well: a fresh vault is created in the data folder
+// and its "yönetici" is signed in, as the lock screen would. The theme and
+// the text scale come from `ayar.json` as at every start.
+// Usage: zarvel_frame_preview   (HOME or APPDATA names the data folder)
+#include <cstdio>
+#include <memory>
+
+#include "app.hpp"
+#include "main_window.hpp"
+#include "platform.hpp"
+#include "vault_file_store.hpp"
+
+namespace zuna::desktop {
+namespace {
+
+std::unique_ptr<App> signed_in_app(Clipboard& clipboard, const std::vector<std::string>& arguments) {
+  AppServices services;
+  services.clipboard = &clipboard;
+  auto app = std::make_unique<App>(app_new(arguments, std::move(services)));
+  VaultFileStore store(system_file_system(), app->vault_path);
+  auto vault = create_vault("Ayşe Yılmaz", "önizleme-parolası", {}, {}, store);
+  if (!vault) {
+    std::fprintf(stderr, "no vault: %s\n", vault.error().message().c_str());
+    return app;
+  }
+  app->vault = std::move(*vault);
+  app->vault_file_exists = true;
+  app->role = Role::Admin;
+  app->operator_name = "Ayşe Yılmaz";
+  return app;
+}
+
+}  // namespace
+}  // namespace zuna::desktop
+
+int main(int argc, char** argv) {
+  using namespace zuna::desktop;
+  const std::vector<std::string> arguments = platform::program_arguments(argc, argv);
+  auto ran = run_main_window([&](Clipboard& clipboard) { return signed_in_app(clipboard, arguments); });
+  if (!ran) {
+    std::fprintf(stderr, "Error: %s\n", ran.error().c_str());
+    return 1;
+  }
+  return 0;
+}
