@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <type_traits>
 
 #include "palette.hpp"
 #include "ui_layout.hpp"

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "palette.hpp"
+#include "ui_layout.hpp"
+#include "ui_text.hpp"
 #include "test_support.hpp"
 #include "ui_driver.hpp"
 #include "ui_zoom.hpp"
@@ -203,6 +205,59 @@ TEST(TextInput, ForgettingTheEditStateLetsGoOfTheFieldAtOnce) {
   // Typing now goes nowhere: the field no longer holds the focus.
   ui.type("x");
   EXPECT_TRUE(password.empty());
+}
+
+TEST(RightToLeftRow, PlacesItemsFromTheRightEndAndContinuesBelowTheTallest) {
+  ImVec2 after_row;
+  UiDriver ui([&] {
+    in_test_window([&] {
+      {
+        RightToLeftRow row;
+        const ButtonLook look{tone_colour(Tone::CardFill), tone_colour(Tone::StrongBorder), 1.0f,
+                              tone_colour(Tone::MainText), false, 32.0f};
+        row.place(100.0f);
+        framed_button("Kur", look, ImVec2(100.0f, 40.0f));
+        row.place(80.0f);
+        framed_button("Vazgeç", look, ImVec2(80.0f, 32.0f));
+      }
+      after_row = ImGui::GetCursorScreenPos();
+    });
+  });
+  ui.frame();
+  const float right = 600.0f - ImGui::GetStyle().WindowPadding.x;
+  EXPECT_FLOAT_EQ(ui.rect("Kur").Max.x, right);
+  EXPECT_FLOAT_EQ(ui.rect("Vazgeç").Max.x, right - 100.0f - ImGui::GetStyle().ItemSpacing.x);
+  EXPECT_FLOAT_EQ(ui.rect("Vazgeç").Min.y, ui.rect("Kur").Min.y);
+  EXPECT_FLOAT_EQ(after_row.y, ui.rect("Kur").Max.y + ImGui::GetStyle().ItemSpacing.y);
+  EXPECT_FLOAT_EQ(after_row.x, ImGui::GetStyle().WindowPadding.x);
+}
+
+TEST(CellText, IsPaintedAtItsOffsetCentredAndCutToItsWidth) {
+  ImVec2 min(FLT_MAX, FLT_MAX);
+  ImVec2 max(-FLT_MAX, -FLT_MAX);
+  const ImRect cell(ImVec2(100.0f, 50.0f), ImVec2(400.0f, 86.0f));
+  UiDriver ui([&] {
+    in_test_window([&] {
+      ImDrawList* painter = ImGui::GetWindowDrawList();
+      const int before = painter->VtxBuffer.Size;
+      paint_cell_text(painter, cell, 16.0f, 90.0f, "Yılmaz Muhasebe ve Danışmanlık Ltd. Şti.", ui_font(kBodyText),
+                      tone_colour(Tone::MainText));
+      for (int i = before; i < painter->VtxBuffer.Size; ++i) {
+        const ImVec2 p = painter->VtxBuffer[i].pos;
+        min = ImVec2(std::min(min.x, p.x), std::min(min.y, p.y));
+        max = ImVec2(std::max(max.x, p.x), std::max(max.y, p.y));
+      }
+    });
+  });
+  ui.frame();
+  // Glyphs may reach a pixel beyond their pen position.
+  ASSERT_LT(min.x, max.x);
+  EXPECT_GE(min.x, 116.0f - 1.0f);
+  EXPECT_LE(max.x, 116.0f + 90.0f + 1.0f);
+  // The glyphs lie within the line, which is centred in the cell.
+  const float line_top = 68.0f - ui_font(kBodyText)->FontSize / 2.0f;
+  EXPECT_GE(min.y, line_top - 1.0f);
+  EXPECT_LE(max.y, line_top + ui_font(kBodyText)->FontSize + 1.0f);
 }
 
 TEST(SelectableLabel, ReportsItsClickUnderItsIdentity) {
