@@ -20,11 +20,13 @@ using testing::TempFolder;
 using Frame = testing::SignedInFrames;
 
 TEST_F(Frame, AsksForTheNextFrameWithinHalfASecond) {
+  const auto before = RepaintSchedule::Clock::now();
   ui->frame();
-  auto wait = repaint.wait_time(RepaintSchedule::Clock::now());
-  ASSERT_TRUE(wait);
-  EXPECT_LE(*wait, std::chrono::duration<double>(0.5));
-  EXPECT_GT(*wait, std::chrono::duration<double>(0.4));
+  const auto after = RepaintSchedule::Clock::now();
+  // Asked during the frame: half a second after some moment in between.
+  ASSERT_TRUE(repaint.wait_time(after));
+  EXPECT_LE(*repaint.wait_time(after), std::chrono::duration<double>(0.5));
+  EXPECT_GE(*repaint.wait_time(before), std::chrono::duration<double>(0.5));
 }
 
 TEST_F(Frame, ReplacesACopiedPasswordAfterThirtySecondsAndRetriesARefusal) {
