@@ -3,6 +3,7 @@
 #include <array>
 
 #include "record_json.hpp"
+#include "zuna/civil_time.hpp"
 #include "zuna/json_reader.hpp"
 #include "zuna/json_writer.hpp"
 #include "zuna/text.hpp"
@@ -34,40 +35,6 @@ json::ReadResult<AuditEvent> read_event(std::string_view line) {
   if (!r) return std::unexpected(r.error());
   if (auto f = reader.finish(); !f) return std::unexpected(f.error());
   return event;
-}
-
-// Civil dates in the proleptic Gregorian calendar, computed here so that
-// neither the process time zone nor the locale can change the report.
-constexpr std::int64_t days_from_civil(std::int64_t y, std::int64_t m, std::int64_t d) noexcept {
-  y -= m <= 2 ? 1 : 0;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-struct CivilTime {
-  std::int64_t year, month, day, hour, minute, second;
-};
-
-constexpr CivilTime civil_from_unix(std::int64_t at) noexcept {
-  std::int64_t days = at / 86400;
-  std::int64_t secs = at % 86400;
-  if (secs < 0) {
-    secs += 86400;
-    --days;
-  }
-  const std::int64_t z = days + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  return {year, month, day, secs / 3600, secs / 60 % 60, secs % 60};
 }
 
 // Years 0000 to 9999, where "%Y" stays four digits wide; a time outside

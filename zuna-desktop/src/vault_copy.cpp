@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "zuna/civil_time.hpp"
 #include "zuna/keys.hpp"
 
 namespace zuna::desktop {
@@ -19,41 +20,6 @@ std::unexpected<std::string> failed(std::string_view what, const IoError& error)
   return std::unexpected(std::string(what) + error.text);
 }
 
-struct CivilTime {
-  std::int64_t year;
-  unsigned month, day, hour, minute, second;
-};
-
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
-constexpr std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) noexcept {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-CivilTime civil_from_seconds(std::int64_t seconds) noexcept {
-  std::int64_t days = seconds / 86400;
-  std::int64_t rest = seconds % 86400;
-  if (rest < 0) {
-    rest += 86400;
-    --days;
-  }
-  const std::int64_t z = days + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const auto doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-  const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
-  const auto r = static_cast<unsigned>(rest);
-  return CivilTime{y, m, d, r / 3600, r / 60 % 60, r % 60};
-}
-
 // The local time zone's offset from UTC at that moment, in seconds, as the
 // system knows it.
 std::optional<std::int64_t> utc_offset_at(std::int64_t unix_seconds) {
@@ -65,8 +31,7 @@ std::optional<std::int64_t> utc_offset_at(std::int64_t unix_seconds) {
   if (localtime_r(&t, &local) == nullptr) return std::nullopt;
 #endif
   const std::int64_t local_seconds =
-      days_from_civil(static_cast<std::int64_t>(local.tm_year) + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                      static_cast<unsigned>(local.tm_mday)) *
+      days_from_civil(static_cast<std::int64_t>(local.tm_year) + 1900, local.tm_mon + 1, local.tm_mday) *
           86400 +
       local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
   return local_seconds - unix_seconds;
@@ -85,7 +50,7 @@ std::optional<CivilTime> local_civil_time(std::int64_t unix_seconds) {
   if (unix_seconds < kEarliestStamped || unix_seconds > kLatestStamped) return std::nullopt;
   std::optional<std::int64_t> offset = utc_offset_at(unix_seconds);
   if (!offset) offset = utc_offset_at(std::clamp<std::int64_t>(unix_seconds, 0, kLatestSystemTime));
-  return civil_from_seconds(unix_seconds + offset.value_or(0));
+  return civil_from_unix(unix_seconds + offset.value_or(0));
 }
 
 }  // namespace
@@ -95,7 +60,7 @@ std::string vault_copy_file_name(std::int64_t unix_seconds) {
   std::string stamp;
   if (local && local->year >= 0 && local->year <= 9999) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u-%02u%02u%02u", static_cast<long long>(local->year),
+    std::snprintf(buffer, sizeof buffer, "%04lld-%02d-%02d-%02d%02d%02d", static_cast<long long>(local->year),
                   local->month, local->day, local->hour, local->minute, local->second);
     stamp = buffer;
   } else {
