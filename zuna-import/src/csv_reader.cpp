@@ -76,11 +76,11 @@ class CsvSplitter {
       } else {
         // A run of ordinary bytes; a quote after other bytes is one of them.
         std::size_t end = i + 1;
-        bool plain = classes_[static_cast<unsigned char>(b)] == kPlain;
+        bool plain = classes_[static_cast<unsigned char>(b)] == kPlain || b == '"';
         while (end < n) {
           const auto cls = classes_[static_cast<unsigned char>(text[end])];
           if (cls == kSpecial && text[end] != '"') break;
-          plain = plain || cls == kPlain;
+          plain = plain || cls == kPlain || text[end] == '"';
           ++end;
         }
         ZUNA_CHECK(store(text.substr(i, end - i)));

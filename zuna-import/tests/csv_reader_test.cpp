@@ -66,6 +66,9 @@ TEST(CsvReader, QuotesAndBlankFields) {
       {"\"ab\"cd", "abcd"},
       {" \"ab\"", " \"ab\""},
       {"a\"b\"", "a\"b\""},
+      // A quote that opens nothing is a stored byte and counts as content.
+      {" \"", " \""},
+      {"\"\" \"", " \""},
       {"\"a,b\r\nc\"", "a,b\r\nc"},
       {"\"\"", ""},
       {"\"  \t\"", ""},
