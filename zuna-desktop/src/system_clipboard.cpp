@@ -61,6 +61,11 @@ class Win32Clipboard final : public Clipboard {
   static bool hand_over(UINT format, HGLOBAL memory) {
     if (memory == nullptr) return false;
     if (::SetClipboardData(format, memory) == nullptr) {
+      // A refused block may hold a password: zero it before it goes.
+      if (void* bytes = ::GlobalLock(memory)) {
+        secure_wipe(bytes, ::GlobalSize(memory));
+        ::GlobalUnlock(memory);
+      }
       ::GlobalFree(memory);
       return false;
     }

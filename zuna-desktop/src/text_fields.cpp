@@ -51,6 +51,21 @@ void wipe_edit_state(ImGuiInputTextState& state) {
   state.ID = 0;
 }
 
+// Past what a field uses, its shared buffers still hold what the field
+// edited before it.
+template <typename T>
+void wipe_tail(ImVector<T>& v, int used) {
+  if (v.Data == nullptr) return;
+  const int from = std::clamp(used, 0, v.Capacity);
+  secure_wipe(v.Data + from, static_cast<std::size_t>(v.Capacity - from) * sizeof(T));
+}
+
+void wipe_unused_tails(ImGuiInputTextState& state) {
+  wipe_tail(state.TextW, state.CurLenW + 1);
+  wipe_tail(state.TextA, state.TextAIsValid ? state.CurLenA + 1 : 0);
+  wipe_tail(state.InitialTextA, state.InitialTextA.Size);
+}
+
 // The toolkit records deleted characters for undo even when undo is off.
 void drop_undo_history(ImGuiInputTextState& state) {
   secure_wipe(&state.Stb.undostate, sizeof state.Stb.undostate);
@@ -66,7 +81,15 @@ FieldResponse finish(bool changed) {
   response.submitted = response.lost_focus && enter_pressed();
   response.hovered = ImGui::IsItemHovered();
   ImGuiContext& g = *GImGui;
-  if (response.lost_focus && g.InputTextState.ID == ImGui::GetItemID()) wipe_edit_state(g.InputTextState);
+  if (response.lost_focus) {
+    if (g.InputTextState.ID == ImGui::GetItemID()) {
+      wipe_edit_state(g.InputTextState);
+    } else {
+      // A field drawn earlier in this frame took the shared state over and
+      // reused its buffers without shrinking them.
+      wipe_unused_tails(g.InputTextState);
+    }
+  }
   return response;
 }
 

@@ -179,6 +179,29 @@ TEST(TextInput, APasswordLeavesNothingBehindInTheToolkit) {
   EXPECT_EQ(GImGui->InputTextState.ID, 0u);
 }
 
+// A field drawn above the password takes the toolkit's shared edit state in
+// the same frame the password field lets go; what the password left in the
+// reused buffers past the new text must go too.
+TEST(TextInput, AFieldAboveThatTakesOverLeavesNoPasswordTail) {
+  std::string name = "Ay";
+  SecretString password;
+  UiDriver ui([&] {
+    in_test_window([&] {
+      text_input("##ad", name, false, nullptr, false);
+      text_input("##parola", password, true, nullptr, false);
+    });
+    wipe_released_text_state();
+  });
+  ui.frame();
+  ui.click("##parola");
+  ui.type("uzun-bir-gizli-parola");
+  EXPECT_TRUE(toolkit_holds("uzun-bir-gizli-parola"));
+  ui.click("##ad");
+  EXPECT_NE(GImGui->InputTextState.ID, 0u);
+  EXPECT_EQ(password, "uzun-bir-gizli-parola");
+  EXPECT_FALSE(toolkit_holds("gizli-parola"));
+}
+
 TEST(TextInput, ForgettingTheEditStateLetsGoOfTheFieldAtOnce) {
   SecretString password;
   bool forget = false;
