@@ -26,10 +26,7 @@ json::ReadResult<AuditEvent> read_event(std::string_view line) {
       reader, "AuditEvent", kFields,
       [&](std::size_t i) -> json::ReadResult<void> {
         if (i > 0) return reader.read_string(*texts[i - 1]);
-        auto at = reader.read_i64();
-        if (!at) return std::unexpected(at.error());
-        event.at = *at;
-        return {};
+        return json::store(reader.read_i64(), event.at);
       },
       json::missing_field(reader, kFields));
   if (!r) return std::unexpected(r.error());

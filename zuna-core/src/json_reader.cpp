@@ -146,18 +146,26 @@ ReadResult<void> Reader::read_separator(char close) {
   return {};
 }
 
-ReadResult<bool> Reader::next_key(std::string& key) {
+ReadResult<bool> Reader::next_in(char close) {
   skip_white_space();
-  if (pos_ >= text_.size()) return std::unexpected(error("EOF while parsing an object"));
-  if (text_[pos_] == '}') {
+  if (pos_ >= text_.size()) {
+    return std::unexpected(error(close == '}' ? "EOF while parsing an object" : "EOF while parsing a list"));
+  }
+  if (text_[pos_] == close) {
     ++pos_;
     first_.pop_back();
     return false;
   }
   if (!first_.back()) {
-    if (auto r = read_separator('}'); !r) return std::unexpected(r.error());
+    if (auto r = read_separator(close); !r) return std::unexpected(r.error());
   }
   first_.back() = false;
+  return true;
+}
+
+ReadResult<bool> Reader::next_key(std::string& key) {
+  auto more = next_in('}');
+  if (!more || !*more) return more;
   if (pos_ >= text_.size() || text_[pos_] != '"') return std::unexpected(error("key must be a string"));
   key.clear();
   if (auto r = read_string_into(key); !r) return std::unexpected(r.error());
@@ -167,20 +175,7 @@ ReadResult<bool> Reader::next_key(std::string& key) {
   return true;
 }
 
-ReadResult<bool> Reader::next_element() {
-  skip_white_space();
-  if (pos_ >= text_.size()) return std::unexpected(error("EOF while parsing a list"));
-  if (text_[pos_] == ']') {
-    ++pos_;
-    first_.pop_back();
-    return false;
-  }
-  if (!first_.back()) {
-    if (auto r = read_separator(']'); !r) return std::unexpected(r.error());
-  }
-  first_.back() = false;
-  return true;
-}
+ReadResult<bool> Reader::next_element() { return next_in(']'); }
 
 template <typename Out>
 ReadResult<void> Reader::read_string_into(Out& out) {

@@ -160,18 +160,8 @@ ReadResult<void> read_operator(Reader& reader, Operator& out) {
       [&](std::size_t i) -> ReadResult<void> {
         switch (i) {
           case 0: out.name.clear(); return reader.read_string(out.name);
-          case 1: {
-            auto role = read_role(reader);
-            if (!role) return std::unexpected(role.error());
-            out.role = *role;
-            return {};
-          }
-          default: {
-            auto t = reader.read_i64();
-            if (!t) return std::unexpected(t.error());
-            out.created_at = *t;
-            return {};
-          }
+          case 1: return store(read_role(reader), out.role);
+          default: return store(reader.read_i64(), out.created_at);
         }
       },
       missing_field(reader, kFields));
@@ -196,12 +186,9 @@ ReadResult<void> read_public_entry(Reader& reader, PublicEntry& out) {
             return {};
           }
         }
-        auto t = reader.read_i64();
-        if (!t) return std::unexpected(t.error());
-        if (i == 5) out.created_at = *t;
-        if (i == 6) out.updated_at = *t;
-        if (i == 7) out.rotation_due = *t;
-        return {};
+        if (i == 5) return store(reader.read_i64(), out.created_at);
+        if (i == 6) return store(reader.read_i64(), out.updated_at);
+        return store(reader.read_i64(), out.rotation_due);
       },
       [&](std::size_t i) -> ReadResult<void> {
         if (i == 7) {
@@ -262,10 +249,7 @@ std::expected<VaultMeta, std::string> read_vault_meta(std::string_view text) {
       [&](std::size_t i) -> json::ReadResult<void> {
         if (i == 0) return read_list(reader, meta.operators, json::read_operator);
         if (i == 1) return read_list(reader, meta.public_entries, json::read_public_entry);
-        auto n = reader.read_u32();
-        if (!n) return std::unexpected(n.error());
-        meta.entry_count = *n;
-        return {};
+        return json::store(reader.read_u32(), meta.entry_count);
       },
       json::missing_field(reader, kFields));
   if (!r) return std::unexpected(r.error());

@@ -198,12 +198,7 @@ ReadResult<void> read_kdf_params(Reader& reader, KdfParams& out) {
         switch (i) {
           case 0: out.algorithm.clear(); return reader.read_string(out.algorithm);
           case 1: out.hash.clear(); return reader.read_string(out.hash);
-          case 2: {
-            auto n = reader.read_u32();
-            if (!n) return std::unexpected(n.error());
-            out.iterations = *n;
-            return {};
-          }
+          case 2: return store(reader.read_u32(), out.iterations);
           default: return read_bytes(reader, out.salt);
         }
       },
@@ -222,18 +217,8 @@ ReadResult<void> read_key_share(Reader& reader, KeyShare& out) {
           case 2: return read_bytes(reader, out.nonce);
           case 3: return read_bytes(reader, out.aad);
           case 4: return read_bytes(reader, out.wrapped);
-          case 5: {
-            auto role = read_role(reader);
-            if (!role) return std::unexpected(role.error());
-            out.role = *role;
-            return {};
-          }
-          default: {
-            auto t = reader.read_i64();
-            if (!t) return std::unexpected(t.error());
-            out.created_at = *t;
-            return {};
-          }
+          case 5: return store(read_role(reader), out.role);
+          default: return store(reader.read_i64(), out.created_at);
         }
       },
       missing_field(reader, kFields));
@@ -274,18 +259,8 @@ std::expected<VaultFileV2, std::string> deserialize_vault_file(std::string_view 
       reader, "VaultFileV2", kFields,
       [&](std::size_t i) -> json::ReadResult<void> {
         switch (i) {
-          case 0: {
-            auto n = reader.read_u32();
-            if (!n) return std::unexpected(n.error());
-            file.format = *n;
-            return {};
-          }
-          case 1: {
-            auto n = reader.read_u64();
-            if (!n) return std::unexpected(n.error());
-            file.revision = *n;
-            return {};
-          }
+          case 0: return json::store(reader.read_u32(), file.format);
+          case 1: return json::store(reader.read_u64(), file.revision);
           case 2: return read_domain(reader, file.metadata);
           case 3: {
             auto is_null = reader.read_null_if_present();

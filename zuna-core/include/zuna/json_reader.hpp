@@ -71,6 +71,9 @@ class Reader {
   ReadResult<void> skip_value_at_depth(int depth);
   void skip_white_space() noexcept;
   ReadResult<void> read_separator(char close);
+  // Past white space and the separator before the next member or element;
+  // false once `close` has been consumed.
+  ReadResult<bool> next_in(char close);
   // Scans a number; sets whether it has a fraction or exponent.
   ReadResult<std::string_view> scan_number(bool& integral);
   ReadResult<std::uint64_t> read_unsigned(std::uint64_t max, std::string_view expected);
@@ -81,6 +84,14 @@ class Reader {
   // One flag per open object or array: no member read yet.
   std::vector<bool> first_;
 };
+
+// Stores a value that was read, or hands its error on.
+template <typename T, typename U>
+ReadResult<void> store(ReadResult<T> value, U& out) {
+  if (!value) return std::unexpected(std::move(value).error());
+  out = std::move(*value);
+  return {};
+}
 
 // The keys met in one object, so that a repeated key is refused even where
 // its member is skipped.
