@@ -1,12 +1,12 @@
-#include "app.hpp"
+#include "app/app.hpp"
 
 #include <algorithm>
 
-#include "audit_file.hpp"
-#include "data_folder.hpp"
-#include "path_text.hpp"
-#include "session_actions.hpp"
-#include "vault_file_store.hpp"
+#include "app/session_actions.hpp"
+#include "files/audit_file.hpp"
+#include "files/data_folder.hpp"
+#include "files/path_text.hpp"
+#include "files/vault_file_store.hpp"
 
 namespace zuna::desktop {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "appearance_prefs.hpp"
-#include "backup_marker.hpp"
-#include "clipboard.hpp"
-#include "file_system.hpp"
-#include "theme.hpp"
+#include "app/clipboard.hpp"
+#include "app/forms.hpp"
+#include "files/appearance_prefs.hpp"
+#include "files/backup_marker.hpp"
+#include "platform/file_system.hpp"
 #include "zuna/audit.hpp"
 #include "zuna/records.hpp"
 #include "zuna/secret.hpp"
@@ -22,17 +22,6 @@
 namespace zuna::desktop {
 
 enum class Page : std::uint8_t { Entries = 0, Audit = 1, Operators = 2, Settings = 3 };
-
-// The entry editor's form; `editing` is none for a new entry.
-struct EntryEditor {
-  std::optional<PublicEntry> editing;
-  std::string taxpayer_name;
-  std::string vkn;
-  std::string userid;
-  SecretString password;
-  std::string note;
-  std::string rotation_days;
-};
 
 // One operator key share of the loaded file, readable while locked.
 struct OperatorChoice {
@@ -49,6 +38,9 @@ struct AppServices {
   std::function<std::filesystem::path()> data_folder;
   // The system clipboard; none when it could not be opened.
   Clipboard* clipboard = nullptr;
+  // Lets go of the text field being edited and wipes the toolkit's copy of
+  // its text; the window installs it, and without a toolkit it is empty.
+  std::function<void()> forget_text_edit_state;
 };
 
 struct App {
@@ -62,23 +54,14 @@ struct App {
   std::vector<Operator> operators;
   std::vector<OperatorChoice> operator_choices;
   AuditLog audit_log;
-  std::string unlock_name;
-  SecretString unlock_password;
-  std::string create_name;
-  SecretString create_password;
-  SecretString create_password_repeat;
-  std::optional<std::filesystem::path> restore_source;
+  LockForm lock_form;
   std::string info_text;
   std::string error_text;
   std::string search_text;
   std::optional<std::string> selected_id;
   EntryEditor editor;
-  SecretString backup_password;
-  SecretString restore_password;
-  std::string new_operator_name;
-  SecretString new_operator_password;
-  std::string rotate_operator_name;
-  SecretString rotate_password;
+  BackupForm backup_form;
+  OperatorForm operator_form;
   // "kayıt:" or "op:" and the id or name of a delete waiting for its
   // second click.
   std::optional<std::string> pending_delete;
@@ -90,7 +73,6 @@ struct App {
   std::optional<Role> role;  // none means locked
   bool vault_file_exists = false;
   bool bak_file_exists = false;
-  Role new_operator_role = Role::Viewer;
   bool editor_open = false;
   Page page = Page::Entries;
   bool focus_lock_field = true;
@@ -107,10 +89,22 @@ struct App {
   std::uint32_t scale_percent = kDefaultScalePercent;  // 90, 100, 115 or 130
   // `yedek.json` was read but did not parse: no automatic copies this run.
   bool marker_unreadable = false;
-  AppliedLook applied_look;  // what the toolkit's style was derived for
   // The start-with-Windows cache and the tray and quit flags follow here.
 
   std::filesystem::path data_folder() const { return services.data_folder(); }
+
+  // Every secret field of every form. A new secret field is declared in its
+  // form and added here, and every lock wipes it.
+  template <typename Visit>
+  void for_each_form_secret(Visit&& visit) {
+    for (SecretString* secret : {&lock_form.unlock_password, &lock_form.create_password,
+                                 &lock_form.create_password_repeat, &editor.password, &backup_form.backup_password,
+                                 &backup_form.restore_password, &operator_form.new_operator_password,
+                                 &operator_form.rotate_password}) {
+      visit(*secret);
+    }
+    // The rows of a waiting import join here once imports exist.
+  }
 };
 
 // Builds the App: data folder, audit log, vault file flags, arguments, then

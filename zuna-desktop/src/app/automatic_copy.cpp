@@ -1,14 +1,14 @@
-#include "automatic_copy.hpp"
+#include "app/automatic_copy.hpp"
 
 #include <algorithm>
 
-#include "app.hpp"
-#include "audit_file.hpp"
-#include "path_text.hpp"
-#include "saturating_time.hpp"
-#include "user_texts.hpp"
-#include "vault_copy.hpp"
-#include "vault_file_store.hpp"
+#include "app/app.hpp"
+#include "app/append_audit.hpp"
+#include "app/saturating_time.hpp"
+#include "app/user_texts.hpp"
+#include "files/path_text.hpp"
+#include "files/vault_copy.hpp"
+#include "files/vault_file_store.hpp"
 
 namespace zuna::desktop {
 namespace {

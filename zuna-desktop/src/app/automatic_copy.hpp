@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "backup_marker.hpp"
-#include "file_system.hpp"
+#include "files/backup_marker.hpp"
+#include "platform/file_system.hpp"
 #include "zuna/clock.hpp"
 
 namespace zuna::desktop {

@@ -1,4 +1,4 @@
-#include "clipboard_clearing.hpp"
+#include "app/clipboard_clearing.hpp"
 
 namespace zuna::desktop {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "clipboard.hpp"
+#include "app/clipboard.hpp"
 
 namespace zuna::desktop {
 

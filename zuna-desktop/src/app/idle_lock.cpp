@@ -1,10 +1,10 @@
-#include "idle_lock.hpp"
+#include "app/idle_lock.hpp"
 
 #include <algorithm>
 
-#include "app.hpp"
-#include "saturating_time.hpp"
-#include "session_actions.hpp"
+#include "app/app.hpp"
+#include "app/saturating_time.hpp"
+#include "app/session_actions.hpp"
 
 namespace zuna::desktop {
 

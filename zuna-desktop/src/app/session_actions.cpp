@@ -1,11 +1,10 @@
-#include "session_actions.hpp"
+#include "app/session_actions.hpp"
 
-#include "app.hpp"
-#include "audit_file.hpp"
-#include "clipboard_clearing.hpp"
-#include "text_fields.hpp"
-#include "user_texts.hpp"
-#include "vault_file_store.hpp"
+#include "app/app.hpp"
+#include "app/append_audit.hpp"
+#include "app/clipboard_clearing.hpp"
+#include "app/user_texts.hpp"
+#include "files/vault_file_store.hpp"
 #include "zuna/entries.hpp"
 #include "zuna/operators.hpp"
 #include "zuna/seal.hpp"
@@ -13,17 +12,11 @@
 namespace zuna::desktop {
 
 void wipe_form_secrets(App& app) {
-  for (SecretString* secret : {&app.unlock_password, &app.create_password, &app.create_password_repeat,
-                               &app.backup_password, &app.restore_password, &app.new_operator_password,
-                               &app.rotate_password}) {
-    secret->release();
-  }
-  app.editor.password.release();
+  app.for_each_form_secret([](SecretString& secret) { secret.release(); });
   // The toolkit's own copy of a field being edited goes too.
-  forget_text_edit_state();
+  if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
   app.editor = EntryEditor{};
   app.editor_open = false;
-  // A waiting import drops its rows' passwords here once imports exist.
 }
 
 void load_vault_file(App& app) {

@@ -1,10 +1,10 @@
-#include "user_texts.hpp"
+#include "app/user_texts.hpp"
 
 #include <cstdio>
 #include <limits>
 
-#include "path_text.hpp"
-#include "platform.hpp"
+#include "files/path_text.hpp"
+#include "platform/platform.hpp"
 #include "zuna/clock.hpp"
 
 namespace zuna::desktop {

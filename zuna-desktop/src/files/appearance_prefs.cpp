@@ -1,4 +1,4 @@
-#include "appearance_prefs.hpp"
+#include "files/appearance_prefs.hpp"
 
 #include <algorithm>
 #include <charconv>

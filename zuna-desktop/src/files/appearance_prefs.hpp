@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "file_system.hpp"
+#include "platform/file_system.hpp"
 
 namespace zuna::desktop {
 

@@ -1,9 +1,8 @@
-#include "audit_file.hpp"
+#include "files/audit_file.hpp"
 
-#include "app.hpp"
-#include "file_replace.hpp"
-#include "path_text.hpp"
-#include "utf_text.hpp"
+#include "files/file_replace.hpp"
+#include "files/path_text.hpp"
+#include "zuna/text.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -39,13 +38,11 @@ LoadedAuditLog load_audit_log(FileSystem& files, const std::filesystem::path& pa
   return loaded;
 }
 
-void append_audit(App& app, std::string_view action, std::string_view target) {
-  const std::string_view actor = app.operator_name.empty() ? kUnknownActor : std::string_view(app.operator_name);
-  record_audit_event(app.audit_log, actor, action, target, *app.services.clock);
-  const std::filesystem::path path = app.data_folder() / kAuditFileName;
-  auto written = replace_file_keeping_previous(*app.services.files, path, with_extension(path, "jsonl.tmp"),
-                                               with_extension(path, "jsonl.bak"), audit_log_to_jsonl(app.audit_log));
-  if (!written) app.error_text = "Denetim günlüğü diske yazılamadı: " + written.error().error.text;
+IoStatus write_audit_log(FileSystem& files, const std::filesystem::path& path, const AuditLog& log) {
+  auto written = replace_file_keeping_previous(files, path, with_extension(path, "jsonl.tmp"),
+                                               with_extension(path, "jsonl.bak"), audit_log_to_jsonl(log));
+  if (!written) return std::unexpected(written.error().error);
+  return {};
 }
 
 }  // namespace zuna::desktop

@@ -8,12 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "file_system.hpp"
+#include "platform/file_system.hpp"
 #include "zuna/audit.hpp"
 
 namespace zuna::desktop {
-
-struct App;
 
 inline constexpr const char* kAuditFileName = "audit.jsonl";
 inline constexpr std::uint64_t kMaxAuditFileBytes = 5242880;
@@ -27,9 +25,8 @@ struct LoadedAuditLog {
 
 LoadedAuditLog load_audit_log(FileSystem& files, const std::filesystem::path& path, const Clock& clock);
 
-// Records the event with the signed-in operator as actor and rewrites the
-// file; a failed write shows on the error line and the event stays in
-// memory.
-void append_audit(App& app, std::string_view action, std::string_view target);
+// Rewrites the whole file, keeping the previous version beside it; the
+// error is the system's.
+IoStatus write_audit_log(FileSystem& files, const std::filesystem::path& path, const AuditLog& log);
 
 }  // namespace zuna::desktop

@@ -1,10 +1,10 @@
-#include "backup_marker.hpp"
+#include "files/backup_marker.hpp"
 
 #include <array>
 #include <limits>
 #include <string_view>
 
-#include "path_text.hpp"
+#include "files/path_text.hpp"
 #include "zuna/json_reader.hpp"
 #include "zuna/json_writer.hpp"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "file_system.hpp"
+#include "platform/file_system.hpp"
 
 namespace zuna::desktop {
 

@@ -1,6 +1,6 @@
-#include "data_folder.hpp"
+#include "files/data_folder.hpp"
 
-#include "platform.hpp"
+#include "platform/platform.hpp"
 
 namespace zuna::desktop {
 

@@ -1,4 +1,4 @@
-#include "file_replace.hpp"
+#include "files/file_replace.hpp"
 
 namespace zuna::desktop {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "file_system.hpp"
+#include "platform/file_system.hpp"
 
 namespace zuna::desktop {
 

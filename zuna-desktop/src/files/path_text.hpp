@@ -6,18 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/path_encoding.hpp"
+
 namespace zuna::desktop {
 
-// Linux: the path's bytes. Windows: its UTF-16 form in generalised UTF-8.
-std::string path_identity_bytes(const std::filesystem::path& path);
-
-// UTF-8 with U+FFFD in place of what cannot be shown.
-std::string path_display_text(const std::filesystem::path& path);
-
-// The last component, shown the same way.
+// The last component, shown with U+FFFD in place of what cannot be shown.
 std::string file_name_display_text(const std::filesystem::path& path);
-
-std::filesystem::path path_from_utf8(std::string_view text);
 
 // The path with its last extension replaced, as "zuna.json" with
 // "json.bak" gives "zuna.json.bak".

@@ -1,11 +1,11 @@
-#include "vault_copy.hpp"
+#include "files/vault_copy.hpp"
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <span>
 
+#include "platform/local_time.hpp"
 #include "zuna/civil_time.hpp"
 #include "zuna/keys.hpp"
 
@@ -23,13 +23,9 @@ std::unexpected<std::string> failed(std::string_view what, const IoError& error)
 // The local time zone's offset from UTC at that moment, in seconds, as the
 // system knows it.
 std::optional<std::int64_t> utc_offset_at(std::int64_t unix_seconds) {
-  std::tm local{};
-  const std::time_t t = static_cast<std::time_t>(unix_seconds);
-#ifdef _WIN32
-  if (localtime_s(&local, &t) != 0) return std::nullopt;
-#else
-  if (localtime_r(&t, &local) == nullptr) return std::nullopt;
-#endif
+  const std::optional<std::tm> converted = platform::local_calendar_time(unix_seconds);
+  if (!converted) return std::nullopt;
+  const std::tm& local = *converted;
   const std::int64_t local_seconds =
       days_from_civil(static_cast<std::int64_t>(local.tm_year) + 1900, local.tm_mon + 1, local.tm_mday) *
           86400 +

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "file_system.hpp"
+#include "platform/file_system.hpp"
 
 namespace zuna::desktop {
 

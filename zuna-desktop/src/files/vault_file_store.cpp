@@ -1,7 +1,7 @@
-#include "vault_file_store.hpp"
+#include "files/vault_file_store.hpp"
 
-#include "file_replace.hpp"
-#include "path_text.hpp"
+#include "files/file_replace.hpp"
+#include "files/path_text.hpp"
 #include "zuna/json_reader.hpp"
 
 namespace zuna::desktop {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "file_system.hpp"
+#include "platform/file_system.hpp"
 #include "zuna/vault.hpp"
 
 namespace zuna::desktop {

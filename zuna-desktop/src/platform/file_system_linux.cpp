@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <utility>
 
-#include "file_system.hpp"
-#include "io_error.hpp"
-#include "platform.hpp"
+#include "platform/file_system.hpp"
+#include "platform/io_error.hpp"
+#include "platform/platform.hpp"
 
 namespace zuna::desktop {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Turning a system error code into the shell's IoError.
 
-#include "file_system.hpp"
+#include "platform/file_system.hpp"
 
 namespace zuna::desktop {
 

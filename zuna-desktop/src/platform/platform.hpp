@@ -41,7 +41,13 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 // The running executable's full path, or the system's error text.
 std::expected<std::filesystem::path, std::string> current_executable();
 
-// The proportional font the screens use: DejaVu Sans or Segoe UI.
-std::filesystem::path ui_font_file();
+// The font files the screens use: DejaVu Sans, its bold face and DejaVu
+// Sans Mono, or Segoe UI, Segoe UI Bold and Consolas.
+struct UiFontFiles {
+  std::filesystem::path proportional;
+  std::filesystem::path strong;
+  std::filesystem::path monospace;
+};
+UiFontFiles ui_font_files();
 
 }  // namespace zuna::desktop::platform

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "file_system.hpp"
-#include "platform.hpp"
-#include "utf_text.hpp"
+#include "platform/file_system.hpp"
+#include "platform/platform.hpp"
+#include "zuna/text.hpp"
 
 extern char** environ;
 
@@ -101,6 +101,9 @@ std::expected<std::filesystem::path, std::string> current_executable() {
   }
 }
 
-std::filesystem::path ui_font_file() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+UiFontFiles ui_font_files() {
+  const std::filesystem::path folder = "/usr/share/fonts/truetype/dejavu";
+  return {folder / "DejaVuSans.ttf", folder / "DejaVuSans-Bold.ttf", folder / "DejaVuSansMono.ttf"};
+}
 
 }  // namespace zuna::desktop::platform

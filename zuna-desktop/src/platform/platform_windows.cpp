@@ -3,9 +3,9 @@
 
 #include <cwchar>
 
-#include "platform.hpp"
-#include "utf_text.hpp"
-#include "wide_text.hpp"
+#include "platform/platform.hpp"
+#include "platform/wide_text.hpp"
+#include "zuna/text.hpp"
 
 namespace zuna::desktop::platform {
 
@@ -93,12 +93,13 @@ std::expected<std::filesystem::path, std::string> current_executable() {
   }
 }
 
-std::filesystem::path ui_font_file() {
+UiFontFiles ui_font_files() {
   wchar_t buffer[MAX_PATH + 1];
   const UINT n = ::GetWindowsDirectoryW(buffer, MAX_PATH + 1);
   const std::filesystem::path windows =
       n == 0 || n > MAX_PATH ? std::filesystem::path(L"C:\\Windows") : std::filesystem::path(std::wstring(buffer, n));
-  return windows / L"Fonts" / L"segoeui.ttf";
+  const std::filesystem::path fonts = windows / L"Fonts";
+  return {fonts / L"segoeui.ttf", fonts / L"segoeuib.ttf", fonts / L"consola.ttf"};
 }
 
 }  // namespace zuna::desktop::platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "utf_text.hpp"
+#include "zuna/text.hpp"
 
 namespace zuna::desktop {
 

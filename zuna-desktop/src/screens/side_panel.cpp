@@ -1,17 +1,17 @@
-#include "side_panel.hpp"
+#include "screens/side_panel.hpp"
 
 #include <array>
 #include <string>
 
-#include "app.hpp"
-#include "palette.hpp"
-#include "session_actions.hpp"
-#include "ui_fonts.hpp"
-#include "ui_layout.hpp"
-#include "ui_test_hooks.hpp"
-#include "ui_text.hpp"
-#include "ui_zoom.hpp"
-#include "widgets.hpp"
+#include "app/app.hpp"
+#include "app/session_actions.hpp"
+#include "ui/fonts.hpp"
+#include "ui/layout.hpp"
+#include "ui/palette.hpp"
+#include "ui/test_hooks.hpp"
+#include "ui/text.hpp"
+#include "ui/widgets.hpp"
+#include "ui/zoom.hpp"
 
 namespace zuna::desktop {
 namespace {

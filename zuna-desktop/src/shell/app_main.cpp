@@ -1,14 +1,14 @@
-#include "app_main.hpp"
+#include "shell/app_main.hpp"
 
 #include <imgui.h>
 
 #include <cstdio>
 
-#include "app.hpp"
-#include "data_folder.hpp"
-#include "instance_name.hpp"
-#include "main_window.hpp"
-#include "platform.hpp"
+#include "app/app.hpp"
+#include "files/data_folder.hpp"
+#include "platform/platform.hpp"
+#include "shell/instance_name.hpp"
+#include "shell/main_window.hpp"
 
 namespace zuna::desktop {
 namespace {

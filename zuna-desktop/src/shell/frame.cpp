@@ -1,17 +1,17 @@
-#include "frame.hpp"
+#include "shell/frame.hpp"
 
 #include <algorithm>
 
-#include "app.hpp"
-#include "automatic_copy.hpp"
-#include "clipboard_clearing.hpp"
-#include "idle_lock.hpp"
-#include "palette.hpp"
-#include "scale_shortcuts.hpp"
-#include "side_panel.hpp"
-#include "text_fields.hpp"
-#include "theme.hpp"
-#include "ui_panels.hpp"
+#include "app/app.hpp"
+#include "app/automatic_copy.hpp"
+#include "app/clipboard_clearing.hpp"
+#include "app/idle_lock.hpp"
+#include "screens/side_panel.hpp"
+#include "shell/scale_shortcuts.hpp"
+#include "ui/palette.hpp"
+#include "ui/panels.hpp"
+#include "ui/text_fields.hpp"
+#include "ui/theme.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -57,6 +57,10 @@ float dialog_panel_width(float content_width, float side_width) {
   return remaining >= 640.0f ? 380.0f : std::max(remaining - 24.0f, 280.0f);
 }
 
+bool uses_dark_colours(Theme theme, std::optional<bool> system_dark) noexcept {
+  return theme == Theme::Dark || (theme == Theme::System && system_dark.value_or(false));
+}
+
 void update_frame(App& app, FrameContext& frame) {
   apply_scale_shortcuts(app);
   apply_zoom(app);
@@ -69,7 +73,8 @@ void update_frame(App& app, FrameContext& frame) {
   // The bridge intake and the checks of a pending approval come here, then
   // the tray (set up on the first frame, its icon and menu events),
   // close-to-tray, start-hidden and quit, once they exist.
-  apply_theme(app.theme, system_uses_dark_theme(), app.applied_look);
+  FrameState& state = frame.state();
+  apply_theme(uses_dark_colours(app.theme, state.system_theme.uses_dark()), state.look);
   draw_panels(app);
   // The approval window follows the panels while a request is pending,
   // once the bridge exists.

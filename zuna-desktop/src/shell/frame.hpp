@@ -2,8 +2,12 @@
 // One frame of the main window, drawn from the App's state.
 
 #include <chrono>
+#include <optional>
 
-#include "repaint_schedule.hpp"
+#include "files/appearance_prefs.hpp"
+#include "platform/system_theme.hpp"
+#include "shell/repaint_schedule.hpp"
+#include "ui/theme.hpp"
 
 namespace zuna::desktop {
 
@@ -13,18 +17,30 @@ struct App;
 // the timers run while the window is idle.
 inline constexpr std::chrono::milliseconds kRepaintTick{500};
 
+// What the window keeps for its frames from one to the next.
+struct FrameState {
+  RepaintSchedule repaint;
+  AppliedLook look;  // what the toolkit's style was derived for
+  platform::SystemTheme system_theme;
+};
+
 // What a frame may ask of the window around it.
 class FrameContext {
  public:
-  explicit FrameContext(RepaintSchedule& repaint) : repaint_(repaint) {}
+  explicit FrameContext(FrameState& state) : state_(state) {}
   // Another frame after at most `delay`, input or not.
   void request_repaint_after(std::chrono::nanoseconds delay) {
-    repaint_.request_at(RepaintSchedule::Clock::now() + delay);
+    state_.repaint.request_at(RepaintSchedule::Clock::now() + delay);
   }
+  FrameState& state() { return state_; }
 
  private:
-  RepaintSchedule& repaint_;
+  FrameState& state_;
 };
+
+// `Dark`, or `System` while the system uses a dark theme; `system_dark` is
+// none when the system does not say.
+bool uses_dark_colours(Theme theme, std::optional<bool> system_dark) noexcept;
 
 void update_frame(App& app, FrameContext& frame);
 

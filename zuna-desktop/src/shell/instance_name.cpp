@@ -1,8 +1,8 @@
-#include "instance_name.hpp"
+#include "shell/instance_name.hpp"
 
 #include <cstdio>
 
-#include "path_text.hpp"
+#include "files/path_text.hpp"
 
 namespace zuna::desktop {
 

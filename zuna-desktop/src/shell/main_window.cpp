@@ -1,17 +1,20 @@
-#include "main_window.hpp"
+#include "shell/main_window.hpp"
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
 
-#include "app.hpp"
-#include "frame.hpp"
-#include "repeated_frame.hpp"
-#include "system_clipboard.hpp"
-#include "ui_allocator.hpp"
-#include "ui_fonts.hpp"
-#include "window_icon.hpp"
+#include "app/app.hpp"
+#include "files/appearance_prefs.hpp"
+#include "shell/font_files.hpp"
+#include "shell/frame.hpp"
+#include "shell/repeated_frame.hpp"
+#include "shell/window_clipboard.hpp"
+#include "shell/window_icon.hpp"
+#include "ui/allocator.hpp"
+#include "ui/fonts.hpp"
+#include "ui/text_fields.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -56,12 +59,12 @@ void watch_input(GLFWwindow* window) {
   glfwSetWindowRefreshCallback(window, on_refresh);
 }
 
-void draw_frame(GLFWwindow* window, App& app, RepaintSchedule& repaint, RepeatedFrameDetector& repeated) {
+void draw_frame(GLFWwindow* window, App& app, FrameState& state, RepeatedFrameDetector& repeated) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
-  repaint.clear();
-  FrameContext frame(repaint);
+  state.repaint.clear();
+  FrameContext frame(state);
   update_frame(app, frame);
   ImGui::Render();
   // The timers tick every half second; most such frames change nothing.
@@ -102,23 +105,24 @@ std::expected<void, std::string> run_main_window(const AppCreator& create_app) {
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
-  add_ui_fonts(*io.Fonts);
+  add_ui_fonts(*io.Fonts, kScaleSteps, read_ui_font_files());
   io.Fonts->Build();
   finish_ui_fonts();
   ImGui_ImplGlfw_InitForOpenGL(window, true);
   ImGui_ImplOpenGL3_Init("#version 130");
 
   {
-    const std::unique_ptr<Clipboard> clipboard = make_system_clipboard(window);
+    const std::unique_ptr<Clipboard> clipboard = make_window_clipboard(window);
     std::unique_ptr<App> app = create_app(*clipboard);
-    RepaintSchedule repaint;
+    app->services.forget_text_edit_state = forget_text_edit_state;
+    FrameState state;
     RepeatedFrameDetector repeated;
     while (!glfwWindowShouldClose(window)) {
-      draw_frame(window, *app, repaint, repeated);
+      draw_frame(window, *app, state, repeated);
       if (frames_to_settle > 0) {
         --frames_to_settle;
         glfwPollEvents();
-      } else if (auto wait = repaint.wait_time(RepaintSchedule::Clock::now())) {
+      } else if (auto wait = state.repaint.wait_time(RepaintSchedule::Clock::now())) {
         glfwWaitEventsTimeout(wait->count());
       } else {
         glfwWaitEvents();

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "clipboard.hpp"
+#include "app/clipboard.hpp"
 
 namespace zuna::desktop {
 

@@ -1,4 +1,4 @@
-#include "repeated_frame.hpp"
+#include "shell/repeated_frame.hpp"
 
 #include <cstring>
 

@@ -1,13 +1,13 @@
-#include "scale_shortcuts.hpp"
+#include "shell/scale_shortcuts.hpp"
 
 #include <algorithm>
 #include <imgui.h>
 
-#include "app.hpp"
-#include "appearance_prefs.hpp"
-#include "ui_fonts.hpp"
-#include "ui_keys.hpp"
-#include "ui_zoom.hpp"
+#include "app/app.hpp"
+#include "files/appearance_prefs.hpp"
+#include "ui/fonts.hpp"
+#include "ui/keys.hpp"
+#include "ui/zoom.hpp"
 
 namespace zuna::desktop {
 

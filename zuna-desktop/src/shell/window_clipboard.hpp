@@ -1,14 +1,15 @@
 #pragma once
-// The clipboard of the main window's system.
+// The clipboard, bound to the main window: on Windows the window owns what
+// it puts there.
 
 #include <memory>
 
-#include "clipboard.hpp"
+#include "app/clipboard.hpp"
 
 struct GLFWwindow;
 
 namespace zuna::desktop {
 
-std::unique_ptr<Clipboard> make_system_clipboard(GLFWwindow* window);
+std::unique_ptr<Clipboard> make_window_clipboard(GLFWwindow* window);
 
 }  // namespace zuna::desktop

@@ -1,4 +1,4 @@
-#include "window_icon.hpp"
+#include "shell/window_icon.hpp"
 
 #include <algorithm>
 #include <cmath>

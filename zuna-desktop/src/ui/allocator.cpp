@@ -1,4 +1,4 @@
-#include "ui_allocator.hpp"
+#include "ui/allocator.hpp"
 
 #include <imgui.h>
 

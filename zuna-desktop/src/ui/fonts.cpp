@@ -1,16 +1,11 @@
-#include "ui_fonts.hpp"
+#include "ui/fonts.hpp"
 
 #include <array>
 #include <cmath>
-#include <filesystem>
-#include <optional>
-#include <string>
+#include <list>
 #include <vector>
 
-#include "appearance_prefs.hpp"
-#include "file_system.hpp"
-#include "platform.hpp"
-#include "ui_zoom.hpp"
+#include "ui/zoom.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -39,49 +34,30 @@ struct ScaleFonts {
   ImFont* masked = nullptr;
 };
 
-std::array<ScaleFonts, kScaleSteps.size()> baked;
+std::vector<std::uint32_t> scale_steps;
+std::vector<ScaleFonts> baked;
 
-// Font files are read once; every size shares the bytes.
-struct FontFile {
-  std::optional<std::string> bytes;
-};
-std::array<FontFile, 3> font_files;
+// Every set of bytes an atlas was given; an atlas reads them in place for
+// its whole life.
+std::list<UiFontBytes> kept_fonts;
 
-std::filesystem::path font_path(FontFamily family) {
-  const std::filesystem::path regular = platform::ui_font_file();
-#ifdef _WIN32
-  constexpr const wchar_t* kStrong = L"segoeuib.ttf";
-  constexpr const wchar_t* kMonospace = L"consola.ttf";
-#else
-  constexpr const char* kStrong = "DejaVuSans-Bold.ttf";
-  constexpr const char* kMonospace = "DejaVuSansMono.ttf";
-#endif
+const std::optional<std::string>& font_bytes(const UiFontBytes& fonts, FontFamily family) {
   switch (family) {
-    case FontFamily::Strong: return regular.parent_path() / kStrong;
-    case FontFamily::Monospace: return regular.parent_path() / kMonospace;
+    case FontFamily::Strong: return fonts.strong;
+    case FontFamily::Monospace: return fonts.monospace;
     case FontFamily::Proportional: break;
   }
-  return regular;
+  return fonts.proportional;
 }
 
-const std::optional<std::string>& font_bytes(FontFamily family) {
-  FontFile& file = font_files[static_cast<std::size_t>(family)];
-  if (!file.bytes) {
-    constexpr std::uint64_t kLargestFontFile = 64u << 20;
-    auto bytes = system_file_system().read_file(font_path(family), kLargestFontFile);
-    if (bytes && !bytes->empty() && bytes->size() <= kLargestFontFile) file.bytes = std::move(*bytes);
-  }
-  return file.bytes;
-}
-
-ImFont* add_font(ImFontAtlas& atlas, FontFamily family, float pixels) {
+ImFont* add_font(ImFontAtlas& atlas, const UiFontBytes& fonts, FontFamily family, float pixels) {
   ImFontConfig config;
   config.FontDataOwnedByAtlas = false;
   // Crisp text at the fixed sizes; horizontal oversampling would triple the
   // atlas for little gain at these sizes.
   config.OversampleH = 1;
   config.PixelSnapH = true;
-  const std::optional<std::string>& bytes = font_bytes(family);
+  const std::optional<std::string>& bytes = font_bytes(fonts, family);
   if (!bytes) {
     config.SizePixels = pixels;
     return atlas.AddFontDefault(&config);
@@ -94,9 +70,9 @@ ImFont* add_font(ImFontAtlas& atlas, FontFamily family, float pixels) {
 std::size_t scale_index() noexcept {
   const float percent = zoom_factor() * 100.0f;
   std::size_t best = 0;
-  for (std::size_t i = 1; i < kScaleSteps.size(); ++i) {
-    if (std::fabs(percent - static_cast<float>(kScaleSteps[i])) <
-        std::fabs(percent - static_cast<float>(kScaleSteps[best]))) {
+  for (std::size_t i = 1; i < scale_steps.size(); ++i) {
+    if (std::fabs(percent - static_cast<float>(scale_steps[i])) <
+        std::fabs(percent - static_cast<float>(scale_steps[best]))) {
       best = i;
     }
   }
@@ -105,21 +81,24 @@ std::size_t scale_index() noexcept {
 
 }  // namespace
 
-void add_ui_fonts(ImFontAtlas& atlas) {
+void add_ui_fonts(ImFontAtlas& atlas, std::span<const std::uint32_t> scale_percents, UiFontBytes fonts) {
   // Four scales of every size fill much of a 2048-wide texture; its height
   // need not be rounded up as well.
   atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-  for (std::size_t i = 0; i < kScaleSteps.size(); ++i) {
-    const float scale = static_cast<float>(kScaleSteps[i]) / 100.0f;
+  const UiFontBytes& kept = kept_fonts.emplace_back(std::move(fonts));
+  scale_steps.assign(scale_percents.begin(), scale_percents.end());
+  baked.assign(scale_steps.size(), ScaleFonts{});
+  for (std::size_t i = 0; i < scale_steps.size(); ++i) {
+    const float scale = static_cast<float>(scale_steps[i]) / 100.0f;
     ScaleFonts& fonts = baked[i];
     fonts.fonts.clear();
     const auto bake = [&](FontFamily family, const auto& sizes) {
-      for (float size : sizes) fonts.fonts.push_back({size, family, add_font(atlas, family, size * scale)});
+      for (float size : sizes) fonts.fonts.push_back({size, family, add_font(atlas, kept, family, size * scale)});
     };
     bake(FontFamily::Proportional, kProportionalSizes);
     bake(FontFamily::Strong, kStrongSizes);
     bake(FontFamily::Monospace, kMonospaceSizes);
-    fonts.masked = add_font(atlas, FontFamily::Proportional, kBodyText.size * scale);
+    fonts.masked = add_font(atlas, kept, FontFamily::Proportional, kBodyText.size * scale);
   }
 }
 
@@ -131,6 +110,7 @@ void finish_ui_fonts() {
 }
 
 ImFont* ui_font(TextStyle style) {
+  if (baked.empty()) return ImGui::GetFont();
   const ScaleFonts& fonts = baked[scale_index()];
   ImFont* best = nullptr;
   float best_distance = 0.0f;
@@ -146,7 +126,7 @@ ImFont* ui_font(TextStyle style) {
 }
 
 ImFont* masked_field_font() {
-  ImFont* font = baked[scale_index()].masked;
+  ImFont* font = baked.empty() ? nullptr : baked[scale_index()].masked;
   return font ? font : ImGui::GetFont();
 }
 

@@ -4,6 +4,9 @@
 // the program runs.
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
 
 #include <imgui.h>
 
@@ -22,9 +25,18 @@ inline constexpr TextStyle kButtonText{14.0f};
 inline constexpr TextStyle kSmallText{12.0f};
 inline constexpr TextStyle kMonospaceText{13.0f, FontFamily::Monospace};
 
-// Adds every size the screens use, at every text scale, to the atlas before
-// it is built. A missing font file is replaced by the toolkit's own font.
-void add_ui_fonts(ImFontAtlas& atlas);
+// The bytes of the three font files; none for a file that could not be read.
+struct UiFontBytes {
+  std::optional<std::string> proportional;
+  std::optional<std::string> strong;
+  std::optional<std::string> monospace;
+};
+
+// Adds every size the screens use, at every text scale (percent), to the
+// atlas before it is built. A missing font is replaced by the toolkit's own
+// font. The bytes are kept for as long as the program runs: the atlas reads
+// them in place.
+void add_ui_fonts(ImFontAtlas& atlas, std::span<const std::uint32_t> scale_percents, UiFontBytes fonts);
 // After the atlas was built: makes the masked-field fonts draw bullets.
 void finish_ui_fonts();
 

@@ -1,4 +1,4 @@
-#include "ui_keys.hpp"
+#include "ui/keys.hpp"
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>

@@ -1,8 +1,8 @@
-#include "ui_layout.hpp"
+#include "ui/layout.hpp"
 
 #include <algorithm>
 
-#include "ui_zoom.hpp"
+#include "ui/zoom.hpp"
 
 namespace zuna::desktop {
 

@@ -1,10 +1,10 @@
-#include "ui_panels.hpp"
+#include "ui/panels.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ui_fonts.hpp"
-#include "ui_zoom.hpp"
+#include "ui/fonts.hpp"
+#include "ui/zoom.hpp"
 
 namespace zuna::desktop {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui_test_hooks.hpp"
+#include "ui/test_hooks.hpp"
 
 namespace zuna::desktop {
 namespace {

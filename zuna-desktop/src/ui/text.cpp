@@ -1,4 +1,4 @@
-#include "ui_text.hpp"
+#include "ui/text.hpp"
 
 #include <cfloat>
 #include <vector>

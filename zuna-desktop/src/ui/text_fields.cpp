@@ -1,4 +1,4 @@
-#include "text_fields.hpp"
+#include "ui/text_fields.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui_fonts.hpp"
+#include "ui/fonts.hpp"
 
 namespace zuna::desktop {
 namespace {

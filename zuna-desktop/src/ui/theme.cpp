@@ -1,11 +1,7 @@
-#include "theme.hpp"
+#include "ui/theme.hpp"
 
-#include "palette.hpp"
-#include "ui_zoom.hpp"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "ui/palette.hpp"
+#include "ui/zoom.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -77,21 +73,6 @@ void set_colours(ImGuiStyle& style, bool dark) {
 
 }  // namespace
 
-std::optional<bool> system_uses_dark_theme() {
-#ifdef _WIN32
-  DWORD light = 0;
-  DWORD size = sizeof light;
-  const LSTATUS status =
-      ::RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
-  if (status != ERROR_SUCCESS) return std::nullopt;
-  return light == 0;
-#else
-  // Linux desktops have no one place that says; the light look is used.
-  return std::nullopt;
-#endif
-}
-
 ImGuiStyle app_style(bool dark) {
   ImGuiStyle style;
   if (dark) {
@@ -104,8 +85,7 @@ ImGuiStyle app_style(bool dark) {
   return style;
 }
 
-void apply_theme(Theme theme, std::optional<bool> system_dark, AppliedLook& look) {
-  const bool dark = theme == Theme::Dark || (theme == Theme::System && system_dark.value_or(false));
+void apply_theme(bool dark, AppliedLook& look) {
   set_dark_mode_active(dark);
   if (look.applied && look.dark == dark && look.zoom == zoom_factor()) return;
   ImGuiStyle style = app_style(dark);

@@ -1,14 +1,14 @@
-#include "widgets.hpp"
+#include "ui/widgets.hpp"
 
 #include <algorithm>
 #include <cfloat>
 #include <type_traits>
 
-#include "palette.hpp"
-#include "ui_layout.hpp"
-#include "ui_test_hooks.hpp"
-#include "ui_text.hpp"
-#include "ui_zoom.hpp"
+#include "ui/layout.hpp"
+#include "ui/palette.hpp"
+#include "ui/test_hooks.hpp"
+#include "ui/text.hpp"
+#include "ui/zoom.hpp"
 
 namespace zuna::desktop {
 namespace {

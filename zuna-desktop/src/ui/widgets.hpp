@@ -13,8 +13,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "text_fields.hpp"
-#include "ui_fonts.hpp"
+#include "ui/fonts.hpp"
+#include "ui/text_fields.hpp"
 #include "zuna/secret.hpp"
 
 namespace zuna::desktop {

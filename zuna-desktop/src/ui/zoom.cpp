@@ -1,4 +1,4 @@
-#include "ui_zoom.hpp"
+#include "ui/zoom.hpp"
 
 #include <cfloat>
 #include <cmath>

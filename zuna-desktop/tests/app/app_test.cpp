@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "app.hpp"
-#include "app_fixture.hpp"
-#include "audit_file.hpp"
-#include "session_actions.hpp"
-#include "test_support.hpp"
-#include "vault_file_store.hpp"
+#include <set>
+
+#include "app/app.hpp"
+#include "app/session_actions.hpp"
+#include "files/audit_file.hpp"
+#include "files/vault_file_store.hpp"
+#include "support/app_fixture.hpp"
+#include "support/test_support.hpp"
 #include "zuna/entries.hpp"
 
 #ifndef _WIN32
@@ -157,24 +159,52 @@ TEST_F(AppTest, LoadVaultFileShowsTheTextOfTheError) {
 TEST_F(SignedIn, WipeFormSecretsEmptiesEverySecretAndResetsTheEditor) {
   const auto live_before = secret_stats().live_buffers.load();
   const auto wiped_before = secret_stats().wiped_bytes.load();
+  int forgotten = 0;
+  app.services.forget_text_edit_state = [&] { ++forgotten; };
   wipe_form_secrets(app);
-  for (const SecretString* s : {&app.unlock_password, &app.create_password, &app.create_password_repeat,
-                                &app.backup_password, &app.restore_password, &app.new_operator_password,
-                                &app.rotate_password, &app.editor.password}) {
-    EXPECT_TRUE(s->empty());
-    EXPECT_EQ(s->capacity(), 0u);
-  }
+  app.for_each_form_secret([](const SecretString& secret) {
+    EXPECT_TRUE(secret.empty());
+    EXPECT_EQ(secret.capacity(), 0u);
+  });
+  // The toolkit's copy of the field being edited went with them.
+  EXPECT_EQ(forgotten, 1);
   // Eight password buffers and the edited entry's texts went, each wiped.
   EXPECT_LE(secret_stats().live_buffers.load(), live_before - 8);
   EXPECT_GE(secret_stats().wiped_bytes.load(), wiped_before + 8 * 16);
   EXPECT_FALSE(app.editor.editing);
   EXPECT_TRUE(app.editor.taxpayer_name.empty());
   EXPECT_FALSE(app.editor_open);
-  EXPECT_EQ(app.unlock_name, "Ayşe");
+  EXPECT_EQ(app.lock_form.unlock_name, "Ayşe");
   EXPECT_EQ(app.search_text, "örn");
   EXPECT_TRUE(app.selected_id);
   EXPECT_EQ(app.pending_delete, "kayıt:x");
   EXPECT_EQ(app.info_text, "bilgi");
+}
+
+TEST_F(SignedIn, ALockLeavesNoFormSecretBehind) {
+  // Each field its own text, so that a field listed twice or one the fill
+  // missed shows.
+  int count = 0;
+  app.for_each_form_secret([&](SecretString& secret) {
+    secret = SecretString("gizli-" + std::to_string(++count) + "-parola-uzun");
+  });
+  EXPECT_EQ(count, 8);
+  for (const SecretString* named :
+       {&app.lock_form.unlock_password, &app.lock_form.create_password, &app.lock_form.create_password_repeat,
+        &app.editor.password, &app.backup_form.backup_password, &app.backup_form.restore_password,
+        &app.operator_form.new_operator_password, &app.operator_form.rotate_password}) {
+    EXPECT_TRUE(named->view().starts_with("gizli-"));
+  }
+  std::set<std::string> distinct;
+  app.for_each_form_secret([&](const SecretString& secret) { distinct.emplace(secret.view()); });
+  EXPECT_EQ(distinct.size(), 8u);
+
+  const auto live_before = secret_stats().live_buffers.load();
+  lock_session(app);
+  int left = 0;
+  app.for_each_form_secret([&](const SecretString& secret) { left += secret.capacity() != 0; });
+  EXPECT_EQ(left, 0);
+  EXPECT_LE(secret_stats().live_buffers.load(), live_before - 8);
 }
 
 void expect_locked_by_session(const App& app, const RecordingClipboard& clipboard, std::int64_t now) {
@@ -182,7 +212,7 @@ void expect_locked_by_session(const App& app, const RecordingClipboard& clipboar
   EXPECT_FALSE(app.role);
   EXPECT_TRUE(app.entries.empty());
   EXPECT_FALSE(app.selected_id);
-  EXPECT_TRUE(app.unlock_password.empty());
+  EXPECT_TRUE(app.lock_form.unlock_password.empty());
   EXPECT_FALSE(app.editor_open);
   EXPECT_EQ(app.error_text, "Zuna kilitli — yeniden kilidini açın.");
   EXPECT_FALSE(app.clipboard_clear_at);

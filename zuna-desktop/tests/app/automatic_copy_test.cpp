@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "automatic_copy.hpp"
-#include "saturating_time.hpp"
-#include "test_support.hpp"
-#include "vault_copy.hpp"
+#include "app/automatic_copy.hpp"
+#include "app/saturating_time.hpp"
+#include "files/vault_copy.hpp"
+#include "support/test_support.hpp"
 
 namespace zuna::desktop {
 namespace {

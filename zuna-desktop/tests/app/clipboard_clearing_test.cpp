@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "clipboard_clearing.hpp"
-#include "test_support.hpp"
+#include "app/clipboard_clearing.hpp"
+#include "support/test_support.hpp"
 
 namespace zuna::desktop {
 namespace {

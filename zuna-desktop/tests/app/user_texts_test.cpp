@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "user_texts.hpp"
-#include "vault_file_store.hpp"
+#include "app/user_texts.hpp"
+#include "files/vault_file_store.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -64,7 +64,7 @@ TEST(UserTexts, AutostartCommandQuotesTheProgramPath) {
   ASSERT_TRUE(command) << command.error();
   ASSERT_TRUE(command->starts_with("\"")) << *command;
   ASSERT_TRUE(command->ends_with("\" --tepsi")) << *command;
-  EXPECT_NE(command->find("zuna_desktop_tests"), std::string::npos) << *command;
+  EXPECT_NE(command->find("zuna_desktop_app_tests"), std::string::npos) << *command;
   EXPECT_EQ(kUnshowableName, "?");
 }
 

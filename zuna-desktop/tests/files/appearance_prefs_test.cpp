@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "appearance_prefs.hpp"
-#include "test_support.hpp"
+#include "files/appearance_prefs.hpp"
+#include "support/test_support.hpp"
 
 namespace zuna::desktop {
 namespace {

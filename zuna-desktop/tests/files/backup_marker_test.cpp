@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "backup_marker.hpp"
-#include "test_support.hpp"
+#include "files/backup_marker.hpp"
+#include "support/test_support.hpp"
 
 namespace zuna::desktop {
 namespace {

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
-#include "data_folder.hpp"
-#include "instance_name.hpp"
-#include "path_text.hpp"
-#include "test_support.hpp"
-#include "utf_text.hpp"
+#include "files/data_folder.hpp"
+#include "files/path_text.hpp"
+#include "support/test_support.hpp"
+#include "zuna/text.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -62,35 +60,6 @@ TEST(DataFolder, ReadsTheEnvironmentAtEveryCall) {
     ScopedVariable home("HOME", "/home/ayse");
     EXPECT_EQ(data_folder(), path("/home/ayse") / ".zarvel");
   }
-}
-
-std::u16string parse_code_units(std::string_view hex) {
-  std::u16string units;
-  std::istringstream in{std::string(hex)};
-  std::string unit;
-  while (in >> unit) units.push_back(static_cast<char16_t>(std::stoul(unit, nullptr, 16)));
-  return units;
-}
-
-TEST(InstanceName, MatchesTheKnownNames) {
-  int cases = 0;
-  for (const auto& row : testing::read_data_table("instance_names.txt")) {
-    ASSERT_EQ(row.size(), 3u);
-    const std::string &kind = row[0], &input = row[1], &expected = row[2];
-    SCOPED_TRACE(input);
-    if (kind == "utf8") {
-      EXPECT_EQ(instance_name_for_bytes(input), expected);
-      EXPECT_EQ(instance_name(path_from_utf8(input)), expected);
-    } else {
-      const std::u16string units = parse_code_units(input);
-      EXPECT_EQ(instance_name_for_bytes(utf16_to_generalized_utf8(units)), expected);
-#ifdef _WIN32
-      EXPECT_EQ(instance_name(path(std::wstring(units.begin(), units.end()))), expected);
-#endif
-    }
-    ++cases;
-  }
-  EXPECT_EQ(cases, 10);
 }
 
 TEST(PathText, ShowsWhatCannotBeShownAsReplacementCharacters) {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "test_support.hpp"
-#include "vault_copy.hpp"
+#include "files/vault_copy.hpp"
+#include "support/test_support.hpp"
 #include "zuna/keys.hpp"
 
 namespace zuna::desktop {

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "test_support.hpp"
-#include "vault_file_store.hpp"
+#include "files/vault_file_store.hpp"
+#include "support/test_support.hpp"
 
 #ifndef _WIN32
 #include <sys/stat.h>

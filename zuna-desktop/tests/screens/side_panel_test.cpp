@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame_fixture.hpp"
+#include "support/frame_fixture.hpp"
 
 namespace zuna::desktop {
 namespace {

@@ -1,12 +1,12 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include "clipboard_clearing.hpp"
-#include "frame_fixture.hpp"
-#include "palette.hpp"
-#include "scale_shortcuts.hpp"
-#include "ui_zoom.hpp"
-#include "vault_copy.hpp"
+#include "app/clipboard_clearing.hpp"
+#include "files/vault_copy.hpp"
+#include "shell/scale_shortcuts.hpp"
+#include "support/frame_fixture.hpp"
+#include "ui/palette.hpp"
+#include "ui/zoom.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -159,6 +159,18 @@ TEST_F(Frame, TheThemeIsAppliedEveryFrame) {
   app.theme = Theme::System;
   ui->frame();
   EXPECT_FALSE(dark_mode_active());
+}
+
+TEST(ThemeChoice, DarkOrTheSystemsDarkTheme) {
+  const struct {
+    Theme theme;
+    std::optional<bool> system_dark;
+    bool dark;
+  } cases[] = {
+      {Theme::Dark, std::nullopt, true},   {Theme::Light, true, false},        {Theme::System, true, true},
+      {Theme::System, false, false},       {Theme::System, std::nullopt, false}, {Theme::Dark, false, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(uses_dark_colours(c.theme, c.system_dark), c.dark);
 }
 
 TEST(PanelWidths, FollowTheContentWidth) {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app.hpp"
-#include "session_actions.hpp"
-#include "test_support.hpp"
-#include "vault_file_store.hpp"
+#include "app/app.hpp"
+#include "app/session_actions.hpp"
+#include "files/vault_file_store.hpp"
+#include "support/test_support.hpp"
 #include "zuna/entries.hpp"
 
 namespace zuna::desktop::testing {
@@ -68,15 +68,11 @@ struct SignedIn : AppTest {
     app.role = Role::Admin;
     app.operator_name = "Ayşe";
     reload_entries(app);
-    for (SecretString* s : {&app.unlock_password, &app.create_password, &app.create_password_repeat,
-                            &app.backup_password, &app.restore_password, &app.new_operator_password,
-                            &app.rotate_password, &app.editor.password}) {
-      *s = SecretString("gizli-parola");
-    }
+    app.for_each_form_secret([](SecretString& secret) { secret = SecretString("gizli-parola"); });
     app.editor.taxpayer_name = "Örnek";
     app.editor.editing = app.entries.at(0);
     app.editor_open = true;
-    app.unlock_name = "Ayşe";
+    app.lock_form.unlock_name = "Ayşe";
     app.search_text = "örn";
     app.selected_id = std::string(app.entries.at(0).id.view());
     app.pending_delete = "kayıt:x";

@@ -4,18 +4,21 @@
 
 #include <memory>
 
-#include "app_fixture.hpp"
-#include "frame.hpp"
-#include "ui_driver.hpp"
+#include "shell/frame.hpp"
+#include "support/app_fixture.hpp"
+#include "support/ui_driver.hpp"
+#include "ui/text_fields.hpp"
 
 namespace zuna::desktop::testing {
 
 struct SignedInFrames : SignedIn {
-  RepaintSchedule repaint;
+  FrameState state;
+  RepaintSchedule& repaint = state.repaint;
   std::unique_ptr<UiDriver> ui;
 
   void SetUp() override {
     SignedIn::SetUp();
+    app.services.forget_text_edit_state = forget_text_edit_state;
     app.editor_open = false;
     drive(ImVec2(900.0f, 760.0f));
   }
@@ -23,7 +26,7 @@ struct SignedInFrames : SignedIn {
     ui = std::make_unique<UiDriver>(
         [this] {
           repaint.clear();
-          FrameContext frame(repaint);
+          FrameContext frame(state);
           update_frame(app, frame);
         },
         display);
@@ -46,7 +49,7 @@ inline void expect_locked(const App& app, const RecordingClipboard& clipboard, c
   EXPECT_EQ(app.vault->last_activity, clock.mono);
   EXPECT_TRUE(app.entries.empty());
   EXPECT_FALSE(app.selected_id);
-  EXPECT_TRUE(app.unlock_password.empty());
+  EXPECT_TRUE(app.lock_form.unlock_password.empty());
   EXPECT_TRUE(app.editor.password.empty());
   EXPECT_FALSE(app.editor.editing);
   EXPECT_FALSE(app.clipboard_clear_at);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "clipboard.hpp"
-#include "file_system.hpp"
+#include "app/clipboard.hpp"
+#include "platform/file_system.hpp"
 #include "zuna/clock.hpp"
 
 namespace zuna::desktop::testing {

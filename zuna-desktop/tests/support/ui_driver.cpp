@@ -1,12 +1,14 @@
-#include "ui_driver.hpp"
+#include "support/ui_driver.hpp"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include "palette.hpp"
-#include "ui_allocator.hpp"
-#include "ui_fonts.hpp"
-#include "ui_zoom.hpp"
+#include "files/appearance_prefs.hpp"
+#include "shell/font_files.hpp"
+#include "ui/allocator.hpp"
+#include "ui/fonts.hpp"
+#include "ui/palette.hpp"
+#include "ui/zoom.hpp"
 
 namespace zuna::desktop::testing {
 namespace {
@@ -18,7 +20,7 @@ ImFontAtlas& shared_atlas() {
   static ImFontAtlas* atlas = [] {
     install_wiping_allocator();
     auto* built = IM_NEW(ImFontAtlas)();
-    add_ui_fonts(*built);
+    add_ui_fonts(*built, kScaleSteps, read_ui_font_files());
     unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;

@@ -15,8 +15,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "ui_keys.hpp"
-#include "ui_test_hooks.hpp"
+#include "ui/keys.hpp"
+#include "ui/test_hooks.hpp"
 
 // For the expectations of the tests.
 inline bool operator==(const ImVec2& a, const ImVec2& b) { return a.x == b.x && a.y == b.y; }

@@ -3,15 +3,14 @@
 
 #include <vector>
 
-#include "palette.hpp"
-#include "repeated_frame.hpp"
-#include "theme.hpp"
-#include "ui_driver.hpp"
-#include "ui_fonts.hpp"
-#include "ui_keys.hpp"
-#include "ui_panels.hpp"
-#include "ui_text.hpp"
-#include "ui_zoom.hpp"
+#include "support/ui_driver.hpp"
+#include "ui/fonts.hpp"
+#include "ui/keys.hpp"
+#include "ui/palette.hpp"
+#include "ui/panels.hpp"
+#include "ui/text.hpp"
+#include "ui/theme.hpp"
+#include "ui/zoom.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -174,24 +173,16 @@ TEST(Panels, TakeTheirStripsInOrderAndTheCentreTakesTheRest) {
   EXPECT_FLOAT_EQ(rects.remaining_after_left, (1000.0f - 254.0f) / 1.3f);
 }
 
-TEST(Theme, TheDarkFlagFollowsTheThemeAndTheSystem) {
+TEST(Theme, TheDarkFlagChoosesTheColours) {
   AppliedLook look;
   UiDriver ui([] {});
   ui.frame();
-  const struct {
-    Theme theme;
-    std::optional<bool> system_dark;
-    bool dark;
-  } cases[] = {
-      {Theme::Dark, std::nullopt, true},   {Theme::Light, true, false},        {Theme::System, true, true},
-      {Theme::System, false, false},       {Theme::System, std::nullopt, false}, {Theme::Dark, false, true},
-  };
-  for (const auto& c : cases) {
-    apply_theme(c.theme, c.system_dark, look);
-    EXPECT_EQ(dark_mode_active(), c.dark);
-    EXPECT_EQ(look.dark, c.dark);
+  for (bool dark : {true, false, true}) {
+    apply_theme(dark, look);
+    EXPECT_EQ(dark_mode_active(), dark);
+    EXPECT_EQ(look.dark, dark);
     EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_WindowBg],
-              ImGui::ColorConvertU32ToFloat4(tone_colour(Tone::CardFill, c.dark)));
+              ImGui::ColorConvertU32ToFloat4(tone_colour(Tone::CardFill, dark)));
   }
 }
 
@@ -201,7 +192,7 @@ TEST(Theme, TheStyleIsDerivedFromItsBaseSoScalesNeverCompound) {
   ui.frame();
   for (float zoom : {1.3f, 0.9f, 1.3f, 1.15f, 1.3f}) {
     set_zoom_factor(zoom);
-    apply_theme(Theme::Light, std::nullopt, look);
+    apply_theme(false, look);
   }
   ImGuiStyle expected = app_style(false);
   expected.ScaleAllSizes(1.3f);
@@ -211,31 +202,10 @@ TEST(Theme, TheStyleIsDerivedFromItsBaseSoScalesNeverCompound) {
 
   // Nothing changed: the style is left as it is.
   ImGui::GetStyle().Alpha = 0.5f;
-  apply_theme(Theme::Light, std::nullopt, look);
+  apply_theme(false, look);
   EXPECT_FLOAT_EQ(ImGui::GetStyle().Alpha, 0.5f);
-  apply_theme(Theme::Light, true, look);
-  EXPECT_FLOAT_EQ(ImGui::GetStyle().Alpha, 0.5f);
-  apply_theme(Theme::System, true, look);
+  apply_theme(true, look);
   EXPECT_FLOAT_EQ(ImGui::GetStyle().Alpha, 1.0f);
-}
-
-TEST(RepeatedFrames, AreToldFromFramesThatPaintSomethingNew) {
-  std::string text = "Panodaki şifre temizlendi.";
-  UiDriver ui([&] { testing::in_test_window([&] { ImGui::TextUnformatted(text.c_str()); }); });
-  RepeatedFrameDetector repeated;
-  std::vector<bool> same;
-  const auto frame = [&] {
-    ui.frame();
-    same.push_back(repeated.same_as_last(*ImGui::GetDrawData()));
-  };
-  frame();
-  frame();
-  text = "Zuna kilitlendi.";
-  frame();
-  frame();
-  ui.move_mouse_to(ImVec2(10.0f, 10.0f));
-  same.push_back(repeated.same_as_last(*ImGui::GetDrawData()));
-  EXPECT_EQ(same, (std::vector<bool>{false, true, false, true, true}));
 }
 
 TEST(Zoom, ChangesOnlyBeyondTheSinglePrecisionEpsilon) {

@@ -4,13 +4,13 @@
 #include <array>
 #include <cstring>
 
-#include "palette.hpp"
-#include "ui_layout.hpp"
-#include "ui_text.hpp"
-#include "test_support.hpp"
-#include "ui_driver.hpp"
-#include "ui_zoom.hpp"
-#include "widgets.hpp"
+#include "support/test_support.hpp"
+#include "support/ui_driver.hpp"
+#include "ui/layout.hpp"
+#include "ui/palette.hpp"
+#include "ui/text.hpp"
+#include "ui/widgets.hpp"
+#include "ui/zoom.hpp"
 
 namespace zuna::desktop {
 namespace {

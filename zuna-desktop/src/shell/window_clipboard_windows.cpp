@@ -1,21 +1,17 @@
-#include "system_clipboard.hpp"
+#include "shell/window_clipboard.hpp"
 
 #include <GLFW/glfw3.h>
-
-#include "zuna/secret.hpp"
-
-#ifdef _WIN32
 #include <windows.h>
 #define GLFW_EXPOSE_NATIVE_WIN32
 #include <GLFW/glfw3native.h>
 
 #include <cstring>
-#endif
+
+#include "zuna/secret.hpp"
 
 namespace zuna::desktop {
 namespace {
 
-#ifdef _WIN32
 // Win32 directly: GLFW can neither report a busy clipboard nor add the
 // formats that keep a password out of the history.
 class Win32Clipboard final : public Clipboard {
@@ -91,35 +87,8 @@ class Win32Clipboard final : public Clipboard {
 
   HWND owner_;
 };
-#else
-// X11 through GLFW, which keeps its own copy and cannot tell of a failure.
-class GlfwClipboard final : public Clipboard {
- public:
-  explicit GlfwClipboard(GLFWwindow* window) : window_(window) {}
-  bool set_text(std::string_view text) override { return put(text); }
-  bool set_password(std::string_view password) override { return put(password); }
-
- private:
-  bool put(std::string_view text) {
-    // The terminated copy is wiped again when it goes.
-    SecretString terminated(text);
-    terminated.push_back('\0');
-    glfwSetClipboardString(window_, terminated.data());
-    return true;
-  }
-
-  GLFWwindow* window_;
-};
-#endif
-
 }  // namespace
 
-std::unique_ptr<Clipboard> make_system_clipboard(GLFWwindow* window) {
-#ifdef _WIN32
-  return std::make_unique<Win32Clipboard>(window);
-#else
-  return std::make_unique<GlfwClipboard>(window);
-#endif
-}
+std::unique_ptr<Clipboard> make_window_clipboard(GLFWwindow* window) { return std::make_unique<Win32Clipboard>(window); }
 
 }  // namespace zuna::desktop
