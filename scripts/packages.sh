@@ -27,8 +27,8 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
-# What every Linux build needs.
-BUILD_PACKAGES="cmake ninja-build g++ pkg-config libssl-dev libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev"
+# What every Linux build needs (openssl decodes the extension key for its id).
+BUILD_PACKAGES="cmake ninja-build g++ pkg-config libssl-dev openssl libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev"
 # The fuzzers: clang 19 is the first Debian clang whose concepts level lets
 # libstdc++ 12 expose std::expected.
 FUZZ_PACKAGES="clang-19 libclang-rt-19-dev"
