@@ -39,6 +39,16 @@ DESKTOP_PACKAGES="libimgui-dev libglfw3-dev libgl-dev libx11-dev fonts-dejavu-co
 # Debian source packages that this build compiles itself.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev"
 
+# node and npm (Debian's nodejs and npm) for the extension's tests, each
+# installed only when its command is missing: a node package from elsewhere
+# may bring npm inside it and conflict with Debian's npm.
+ensure_node() {
+  local need=()
+  command -v node >/dev/null 2>&1 || need+=(nodejs)
+  command -v npm >/dev/null 2>&1 || need+=(npm)
+  [ ${#need[@]} -eq 0 ] || ensure_packages "${need[@]}"
+}
+
 jobs_count() {
   nproc 2>/dev/null || echo 4
 }
