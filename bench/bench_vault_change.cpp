@@ -11,8 +11,8 @@
 #include <limits>
 #include <string>
 
-#include "file_system.hpp"
-#include "vault_file_store.hpp"
+#include "files/vault_file_store.hpp"
+#include "platform/file_system.hpp"
 #include "zuna/entries.hpp"
 #include "zuna/seal.hpp"
 #include "zuna/vault_file.hpp"
