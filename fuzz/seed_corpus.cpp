@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "zuna/operators.hpp"
 #include "zuna/records.hpp"
 #include "zuna/vault.hpp"
+#include "zuna/vault_file.hpp"
 
 namespace {
 
