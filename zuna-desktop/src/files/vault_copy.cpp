@@ -70,11 +70,11 @@ std::expected<VaultCopy, std::string> copy_vault_to_folder(FileSystem& files, co
                                                            std::int64_t unix_seconds) {
   auto info = files.metadata(vault);
   if (!info) return failed("zuna dosyası okunamadı: ", info.error());
-  if (info->size > kMaxVaultCopyBytes) return std::unexpected(std::string("zuna dosyası sınırın üstünde — kopyalanmadı"));
-  auto bytes = files.read_file(vault, kMaxVaultCopyBytes);
+  if (info->size > kMaxFileBytes) return std::unexpected(std::string("zuna dosyası sınırın üstünde — kopyalanmadı"));
+  auto bytes = files.read_file(vault, kMaxFileBytes);
   if (!bytes) return failed("zuna dosyası okunamadı: ", bytes.error());
   // The file grew between the two looks.
-  if (bytes->size() > kMaxVaultCopyBytes) {
+  if (bytes->size() > kMaxFileBytes) {
     return std::unexpected(std::string("zuna dosyası sınırın üstünde — kopyalanmadı"));
   }
 
@@ -87,7 +87,7 @@ std::expected<VaultCopy, std::string> copy_vault_to_folder(FileSystem& files, co
   // The copy's name in the folder must survive a power cut too.
   files.sync_folder(folder);
 
-  auto read_back = files.read_file(copy, kMaxVaultCopyBytes);
+  auto read_back = files.read_file(copy, kMaxFileBytes);
   if (!read_back) return failed("kopya geri okunamadı: ", read_back.error());
   std::string digest = sha256_hex(as_bytes(*read_back));
   if (digest != sha256_hex(as_bytes(*bytes))) {
