@@ -1,6 +1,6 @@
 #include "files/audit_file.hpp"
 
-#include "files/file_replace.hpp"
+#include "files/durable_write.hpp"
 #include "files/path_text.hpp"
 #include "zuna/text.hpp"
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "files/durable_write.hpp"
 #include "platform/local_time.hpp"
 #include "zuna/civil_time.hpp"
 #include "zuna/keys.hpp"
@@ -79,13 +80,9 @@ std::expected<VaultCopy, std::string> copy_vault_to_folder(FileSystem& files, co
   }
 
   const std::filesystem::path copy = folder / vault_copy_file_name(unix_seconds);
-  auto file = files.create_new_file(copy);
-  if (!file) return failed("kopya yazılamadı: ", file.error());
-  if (auto r = (*file)->write(*bytes); !r) return failed("kopya yazılamadı: ", r.error());
-  if (auto r = (*file)->sync(); !r) return failed("kopya diske yazılamadı: ", r.error());
-  if (auto r = (*file)->close(); !r) return failed("kopya diske yazılamadı: ", r.error());
-  // The copy's name in the folder must survive a power cut too.
-  files.sync_folder(folder);
+  if (auto r = write_new_file(files, copy, *bytes); !r) {
+    return failed(r.error().step == WriteStep::Write ? "kopya yazılamadı: " : "kopya diske yazılamadı: ", r.error().error);
+  }
 
   auto read_back = files.read_file(copy, kMaxFileBytes);
   if (!read_back) return failed("kopya geri okunamadı: ", read_back.error());

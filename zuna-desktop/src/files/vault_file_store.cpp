@@ -1,6 +1,6 @@
 #include "files/vault_file_store.hpp"
 
-#include "files/file_replace.hpp"
+#include "files/durable_write.hpp"
 #include "files/path_text.hpp"
 #include "zuna/json_reader.hpp"
 
