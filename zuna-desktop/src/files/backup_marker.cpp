@@ -7,6 +7,7 @@
 
 #include "files/durable_write.hpp"
 #include "files/path_text.hpp"
+#include "zuna/error.hpp"
 #include "zuna/json_reader.hpp"
 #include "zuna/json_writer.hpp"
 
@@ -18,21 +19,18 @@ constexpr std::array<std::string_view, 5> kFields{"son_kopya", "son_export", "kl
 constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max() - 1;
 
 json::ReadResult<void> read_optional(json::Reader& reader, std::optional<std::int64_t>& out) {
-  auto null = reader.read_null_if_present();
-  if (!null) return std::unexpected(null.error());
-  if (*null) return {};
-  auto value = reader.read_i64();
-  if (!value) return std::unexpected(value.error());
-  out = *value;
+  ZUNA_TRY(auto null, reader.read_null_if_present());
+  if (null) return {};
+  ZUNA_TRY(auto value, reader.read_i64());
+  out = value;
   return {};
 }
 
 json::ReadResult<void> read_optional(json::Reader& reader, std::optional<std::string>& out) {
-  auto null = reader.read_null_if_present();
-  if (!null) return std::unexpected(null.error());
-  if (*null) return {};
+  ZUNA_TRY(auto null, reader.read_null_if_present());
+  if (null) return {};
   std::string value;
-  if (auto r = reader.read_string(value); !r) return r;
+  ZUNA_CHECK(reader.read_string(value));
   out = std::move(value);
   return {};
 }
@@ -51,10 +49,8 @@ json::ReadResult<Marker> parse_marker(std::string_view text) {
   };
   // A missing member is none.
   auto on_missing = [](std::size_t) -> json::ReadResult<void> { return {}; };
-  if (auto r = json::read_record(reader, "Marker", kFields, read_field, on_missing); !r) {
-    return std::unexpected(r.error());
-  }
-  if (auto r = reader.finish(); !r) return std::unexpected(r.error());
+  ZUNA_CHECK(json::read_record(reader, "Marker", kFields, read_field, on_missing));
+  ZUNA_CHECK(reader.finish());
   return marker;
 }
 
