@@ -30,7 +30,6 @@ constexpr std::array<NavigationItem, 4> kNavigation{{
 }};
 
 constexpr float kRowHeight = 36.0f;
-constexpr ImU32 kBrandBlue = rgb(0x2563EB);
 
 ImU32 role_tone(Role role) {
   switch (role) {
@@ -108,7 +107,7 @@ void bottom_block(App& app) {
     const Role role = *app.role;
     status_badge(app.operator_name + " · " + std::string(short_role_label(role)), role_tone(role));
     text_label("Veriler bu bilgisayarda, şifreli.", note_font, tone_colour(Tone::SidePanelMuted));
-    const ButtonLook look{0, white_alpha(60), 1.0f, tone_colour(Tone::SidePanelText), false, 32.0f};
+    const ButtonLook look{.border = white_alpha(60), .text = tone_colour(Tone::SidePanelText)};
     if (framed_button("Kilitle", look, ImVec2(margin.width(), 32.0f)).clicked) {
       manual_lock(app);
     }
@@ -134,7 +133,7 @@ void side_panel_ui(App& app) {
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
   {
     Margin margin(16.0f, 14.0f);
-    side_panel_header(kBrandBlue, kVersionText, tone_colour(Tone::SidePanelMuted));
+    side_panel_header(tone_colour(Tone::PrimaryFill), kVersionText, tone_colour(Tone::SidePanelMuted));
   }
   ImGui::Dummy(ImVec2(ImGui::GetWindowWidth(), pt(1.0f)));
   ImGui::GetWindowDrawList()->AddRectFilled(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), white_alpha(20));
