@@ -62,7 +62,7 @@ TEST(DataFolder, ReadsTheEnvironmentAtEveryCall) {
 }
 
 TEST(PathText, ShowsWhatCannotBeShownAsReplacementCharacters) {
-  EXPECT_EQ(file_name_display_text(path("d") / "Ayşe — …"), "Ayşe — …");
+  EXPECT_EQ(file_name_display_text(path("d") / path_from_utf8("Ayşe — …")), "Ayşe — …");
 #ifndef _WIN32
   EXPECT_EQ(file_name_display_text(path("/tmp/audit.jsonl.corrupt-\xff")), "audit.jsonl.corrupt-\xEF\xBF\xBD");
 #else
