@@ -1,95 +1,16 @@
 #include "zuna/text.hpp"
 
-#include <cstdint>
-#include <string>
+#include <cstring>
 
 namespace zuna {
 namespace {
 
-bool is_white_space(std::uint32_t cp) noexcept {
-  return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-         (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F ||
-         cp == 0x3000;
-}
-
-}  // namespace
-
-std::size_t decode_utf8(std::string_view text, std::size_t pos, std::uint32_t& cp) noexcept {
-  const auto b0 = static_cast<unsigned char>(text[pos]);
-  std::size_t n;
-  std::uint32_t min;
-  if (b0 < 0x80) {
-    cp = b0;
-    return 1;
-  }
-  if ((b0 & 0xE0) == 0xC0) {
-    n = 2, min = 0x80, cp = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    n = 3, min = 0x800, cp = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    n = 4, min = 0x10000, cp = b0 & 0x07;
-  } else {
-    return 0;
-  }
-  if (pos + n > text.size()) return 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(text[pos + i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
-namespace {
-
-// Start of the last sequence ending right before `end`.
-std::size_t last_sequence_start(std::string_view text, std::size_t end) noexcept {
-  std::size_t start = end - 1;
-  while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  return start;
-}
-
-}  // namespace
-
-std::string_view trim_unicode_white_space(std::string_view text) noexcept {
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::uint32_t cp = 0;
-    const std::size_t n = decode_utf8(text, begin, cp);
-    if (n == 0 || !is_white_space(cp)) break;
-    begin += n;
-  }
-  std::size_t end = text.size();
-  while (end > begin) {
-    const std::size_t start = last_sequence_start(text, end);
-    std::uint32_t cp = 0;
-    const std::size_t n = decode_utf8(text, start, cp);
-    if (n == 0 || start + n != end || !is_white_space(cp)) break;
-    end = start;
-  }
-  return text.substr(begin, end - begin);
-}
-
-std::size_t count_scalar_values(std::string_view text) noexcept {
-  std::size_t count = 0;
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::uint32_t cp = 0;
-    const std::size_t n = decode_utf8(text, pos, cp);
-    pos += n == 0 ? 1 : n;
-    ++count;
-  }
-  return count;
-}
-
-// UTF-16 and the replacement of ill-formed UTF-8.
-namespace {
-
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Length of the well-formed sequence starting at `i`, or of the maximal
-// ill-formed subpart (at least 1) with `valid` false.
-std::size_t decode_maximal(std::string_view s, std::size_t i, char32_t& out, bool& valid) noexcept {
+// Length of the well-formed sequence starting at `i`, with its value in
+// `out`; or, with `valid` false, the length of the maximal ill-formed
+// subpart there (at least 1).
+std::size_t decode_step(std::string_view s, std::size_t i, char32_t& out, bool& valid) noexcept {
   const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
   const std::uint8_t b0 = byte(i);
   valid = false;
@@ -99,6 +20,8 @@ std::size_t decode_maximal(std::string_view s, std::size_t i, char32_t& out, boo
     return 1;
   }
   std::size_t need;
+  // The second byte's range excludes overlong forms, surrogates and values
+  // beyond U+10FFFF.
   std::uint8_t lo = 0x80, hi = 0xBF;
   if (b0 >= 0xC2 && b0 <= 0xDF) {
     need = 1;
@@ -137,28 +60,22 @@ void for_each_scalar(std::string_view text, Visit&& visit) {
   while (i < text.size()) {
     char32_t c;
     bool valid;
-    const std::size_t n = decode_maximal(text, i, c, valid);
+    const std::size_t n = decode_step(text, i, c, valid);
     visit(valid ? c : kReplacement, text.substr(i, n));
     i += n;
   }
 }
 
 void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
+  char bytes[4];
+  out.append(bytes, encode_utf8(c, bytes));
+}
+
+// Start of the last sequence ending right before `end`.
+std::size_t last_sequence_start(std::string_view text, std::size_t end) noexcept {
+  std::size_t start = end - 1;
+  while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  return start;
 }
 
 bool is_high_surrogate(char16_t u) noexcept { return u >= 0xD800 && u <= 0xDBFF; }
@@ -184,14 +101,92 @@ std::string from_utf16(std::u16string_view text) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view text) noexcept {
-  char32_t c;
+std::size_t decode_utf8(std::string_view text, std::size_t pos, std::uint32_t& cp) noexcept {
+  char32_t value;
   bool valid;
-  for (std::size_t i = 0; i < text.size();) {
-    i += decode_maximal(text, i, c, valid);
+  const std::size_t n = decode_step(text, pos, value, valid);
+  if (!valid) return 0;
+  cp = value;
+  return n;
+}
+
+std::size_t encode_utf8(char32_t cp, char* out) noexcept {
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
+}
+
+bool is_valid_utf8(std::string_view text) noexcept {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // Plain ASCII eight bytes at a time: imported lists are mostly ASCII.
+    while (i + 8 <= text.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if (word & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i >= text.size()) break;
+    char32_t c;
+    bool valid;
+    i += decode_step(text, i, c, valid);
     if (!valid) return false;
   }
   return true;
+}
+
+bool is_unicode_white_space(char32_t cp) noexcept {
+  if (cp <= 0x20) return cp == 0x20 || (cp >= 0x09 && cp <= 0x0D);
+  if (cp < 0x85) return false;
+  return cp == 0x85 || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 ||
+         cp == 0x2029 || cp == 0x202F || cp == 0x205F || cp == 0x3000;
+}
+
+std::string_view trim_unicode_white_space(std::string_view text) noexcept {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::uint32_t cp = 0;
+    const std::size_t n = decode_utf8(text, begin, cp);
+    if (n == 0 || !is_unicode_white_space(cp)) break;
+    begin += n;
+  }
+  std::size_t end = text.size();
+  while (end > begin) {
+    const std::size_t start = last_sequence_start(text, end);
+    std::uint32_t cp = 0;
+    const std::size_t n = decode_utf8(text, start, cp);
+    if (n == 0 || start + n != end || !is_unicode_white_space(cp)) break;
+    end = start;
+  }
+  return text.substr(begin, end - begin);
+}
+
+std::size_t count_scalar_values(std::string_view text) noexcept {
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::uint32_t cp = 0;
+    const std::size_t n = decode_utf8(text, pos, cp);
+    pos += n == 0 ? 1 : n;
+    ++count;
+  }
+  return count;
 }
 
 std::string utf8_lossy(std::string_view text) {

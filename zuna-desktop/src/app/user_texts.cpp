@@ -3,24 +3,12 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/role_labels.hpp"
 #include "files/path_text.hpp"
 #include "platform/platform.hpp"
 #include "zuna/clock.hpp"
 
 namespace zuna::desktop {
-namespace {
-
-std::string_view long_role_label(std::optional<Role> role) {
-  if (!role) return "bilinmiyor";
-  switch (*role) {
-    case Role::Viewer: return "asistan — şifreler gösterilmez";
-    case Role::Editor: return "yetkili";
-    case Role::Admin: return "yönetici";
-  }
-  return "bilinmiyor";
-}
-
-}  // namespace
 
 std::string vault_error_text(const VaultError& error, std::optional<Role> role) {
   switch (error.kind) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "zuna/error.hpp"
 #include "zuna/json_reader.hpp"
 #include "zuna/json_writer.hpp"
 
@@ -20,36 +21,31 @@ constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max() -
 json::ReadResult<PrefValue> read_value(json::Reader& reader, std::string_view text);
 
 json::ReadResult<PrefValue::Object> read_object(json::Reader& reader, std::string_view text) {
-  if (auto r = reader.begin_object(); !r) return std::unexpected(r.error());
+  ZUNA_CHECK(reader.begin_object());
   PrefValue::Object members;
   std::string key;
   for (;;) {
-    auto more = reader.next_key(key);
-    if (!more) return std::unexpected(more.error());
-    if (!*more) return members;
-    auto value = read_value(reader, text);
-    if (!value) return std::unexpected(value.error());
+    ZUNA_TRY(auto more, reader.next_key(key));
+    if (!more) return members;
+    ZUNA_TRY(auto value, read_value(reader, text));
     // A repeated key: the last one counts.
-    members.insert_or_assign(key, std::move(*value));
+    members.insert_or_assign(key, std::move(value));
   }
 }
 
 json::ReadResult<PrefValue> read_value(json::Reader& reader, std::string_view text) {
-  auto type = reader.peek();
-  if (!type) return std::unexpected(type.error());
-  switch (*type) {
+  ZUNA_TRY(auto type, reader.peek());
+  switch (type) {
     case json::Type::Object: {
-      auto members = read_object(reader, text);
-      if (!members) return std::unexpected(members.error());
-      return PrefValue::object(std::move(*members));
+      ZUNA_TRY(auto members, read_object(reader, text));
+      return PrefValue::object(std::move(members));
     }
     case json::Type::Array: {
-      if (auto r = reader.begin_array(); !r) return std::unexpected(r.error());
+      ZUNA_CHECK(reader.begin_array());
       PrefValue::Array elements;
       for (;;) {
-        auto more = reader.next_element();
-        if (!more) return std::unexpected(more.error());
-        if (!*more) return PrefValue::array(std::move(elements));
+        ZUNA_TRY(auto more, reader.next_element());
+        if (!more) return PrefValue::array(std::move(elements));
         auto value = read_value(reader, text);
         if (!value) return value;
         elements.push_back(std::move(*value));
@@ -57,23 +53,21 @@ json::ReadResult<PrefValue> read_value(json::Reader& reader, std::string_view te
     }
     case json::Type::String: {
       std::string value;
-      if (auto r = reader.read_string(value); !r) return std::unexpected(r.error());
+      ZUNA_CHECK(reader.read_string(value));
       return PrefValue::string(std::move(value));
     }
     case json::Type::Number: {
       // peek() has passed the white space, so the number starts here.
       const std::size_t start = reader.position();
-      if (auto r = reader.skip_value(); !r) return std::unexpected(r.error());
+      ZUNA_CHECK(reader.skip_value());
       return PrefValue::number(std::string(text.substr(start, reader.position() - start)));
     }
     case json::Type::Bool: {
-      auto b = reader.read_bool();
-      if (!b) return std::unexpected(b.error());
-      return PrefValue::boolean(*b);
+      ZUNA_TRY(auto b, reader.read_bool());
+      return PrefValue::boolean(b);
     }
     case json::Type::Null: {
-      auto n = reader.read_null_if_present();
-      if (!n) return std::unexpected(n.error());
+      ZUNA_CHECK(reader.read_null_if_present());
       return PrefValue();
     }
   }
@@ -173,15 +167,14 @@ PrefsMap read_prefs_map(FileSystem& files, const std::filesystem::path& path) {
 IoStatus write_prefs_map(FileSystem& files, const std::filesystem::path& path, const PrefsMap& prefs) {
   const std::filesystem::path folder = path.parent_path();
   if (!folder.empty()) {
-    if (auto r = files.create_folders(folder); !r) return r;
+    ZUNA_CHECK(files.create_folders(folder));
   }
   std::string text;
   PrefValue::object(prefs).write_compact(text);
   text += '\n';
-  auto file = files.create_private_file(path);
-  if (!file) return std::unexpected(std::move(file).error());
-  if (auto r = (*file)->write(text); !r) return r;
-  return (*file)->close();
+  ZUNA_TRY(auto file, files.create_private_file(path));
+  ZUNA_CHECK((file)->write(text));
+  return (file)->close();
 }
 
 IoStatus save_scale_pref(FileSystem& files, const std::filesystem::path& path, std::uint32_t percent) {

@@ -1,6 +1,6 @@
 #include "files/audit_file.hpp"
 
-#include "files/file_replace.hpp"
+#include "files/durable_write.hpp"
 #include "files/path_text.hpp"
 #include "zuna/text.hpp"
 
@@ -8,9 +8,9 @@ namespace zuna::desktop {
 namespace {
 
 bool is_damaged(FileSystem& files, const std::filesystem::path& path, std::uint64_t size, AuditLog& parsed) {
-  if (size > kMaxAuditFileBytes) return true;
-  auto text = files.read_file(path, kMaxAuditFileBytes);
-  if (!text || text->size() > kMaxAuditFileBytes || !is_valid_utf8(*text)) return true;
+  if (size > kMaxFileBytes) return true;
+  auto text = files.read_file(path, kMaxFileBytes);
+  if (!text || text->size() > kMaxFileBytes || !is_valid_utf8(*text)) return true;
   auto log = parse_audit_log(*text);
   if (!log) return true;
   parsed = std::move(*log);

@@ -10,11 +10,11 @@
 
 #include "platform/file_system.hpp"
 #include "zuna/audit.hpp"
+#include "zuna/file_limits.hpp"
 
 namespace zuna::desktop {
 
 inline constexpr const char* kAuditFileName = "audit.jsonl";
-inline constexpr std::uint64_t kMaxAuditFileBytes = 5242880;
 inline constexpr std::string_view kUnknownActor = "bilinmiyor";
 
 struct LoadedAuditLog {

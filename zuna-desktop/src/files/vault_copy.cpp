@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "files/durable_write.hpp"
 #include "platform/local_time.hpp"
 #include "zuna/civil_time.hpp"
 #include "zuna/keys.hpp"
@@ -70,24 +71,20 @@ std::expected<VaultCopy, std::string> copy_vault_to_folder(FileSystem& files, co
                                                            std::int64_t unix_seconds) {
   auto info = files.metadata(vault);
   if (!info) return failed("zuna dosyası okunamadı: ", info.error());
-  if (info->size > kMaxVaultCopyBytes) return std::unexpected(std::string("zuna dosyası sınırın üstünde — kopyalanmadı"));
-  auto bytes = files.read_file(vault, kMaxVaultCopyBytes);
+  if (info->size > kMaxFileBytes) return std::unexpected(std::string("zuna dosyası sınırın üstünde — kopyalanmadı"));
+  auto bytes = files.read_file(vault, kMaxFileBytes);
   if (!bytes) return failed("zuna dosyası okunamadı: ", bytes.error());
   // The file grew between the two looks.
-  if (bytes->size() > kMaxVaultCopyBytes) {
+  if (bytes->size() > kMaxFileBytes) {
     return std::unexpected(std::string("zuna dosyası sınırın üstünde — kopyalanmadı"));
   }
 
   const std::filesystem::path copy = folder / vault_copy_file_name(unix_seconds);
-  auto file = files.create_new_file(copy);
-  if (!file) return failed("kopya yazılamadı: ", file.error());
-  if (auto r = (*file)->write(*bytes); !r) return failed("kopya yazılamadı: ", r.error());
-  if (auto r = (*file)->sync(); !r) return failed("kopya diske yazılamadı: ", r.error());
-  if (auto r = (*file)->close(); !r) return failed("kopya diske yazılamadı: ", r.error());
-  // The copy's name in the folder must survive a power cut too.
-  files.sync_folder(folder);
+  if (auto r = write_new_file(files, copy, *bytes); !r) {
+    return failed(r.error().step == WriteStep::Write ? "kopya yazılamadı: " : "kopya diske yazılamadı: ", r.error().error);
+  }
 
-  auto read_back = files.read_file(copy, kMaxVaultCopyBytes);
+  auto read_back = files.read_file(copy, kMaxFileBytes);
   if (!read_back) return failed("kopya geri okunamadı: ", read_back.error());
   std::string digest = sha256_hex(as_bytes(*read_back));
   if (digest != sha256_hex(as_bytes(*bytes))) {

@@ -8,10 +8,9 @@
 #include <string>
 
 #include "platform/file_system.hpp"
+#include "zuna/file_limits.hpp"
 
 namespace zuna::desktop {
-
-inline constexpr std::uint64_t kMaxVaultCopyBytes = 5242880;
 
 // "zarvel-kopya-" + local "%Y-%m-%d-%H%M%S" + ".json"; a time outside the
 // four-digit years is written in plain decimal.

@@ -1,6 +1,6 @@
 #include "files/vault_file_store.hpp"
 
-#include "files/file_replace.hpp"
+#include "files/durable_write.hpp"
 #include "files/path_text.hpp"
 #include "zuna/json_reader.hpp"
 
@@ -41,11 +41,11 @@ Result<VaultFileV2> read_vault_file(FileSystem& files, const std::filesystem::pa
   constexpr std::string_view kUnreadable = "zuna okunamadı: ";
   auto info = files.metadata(path);
   if (!info) return storage(kUnreadable, info.error());
-  if (info->size > kMaxVaultFileBytes) return std::unexpected(VaultError::tampered());
-  auto text = files.read_file(path, kMaxVaultFileBytes);
+  if (info->size > kMaxFileBytes) return std::unexpected(VaultError::tampered());
+  auto text = files.read_file(path, kMaxFileBytes);
   if (!text) return storage(kUnreadable, text.error());
   // It may have grown since its size was read.
-  if (text->size() > kMaxVaultFileBytes) return std::unexpected(VaultError::tampered());
+  if (text->size() > kMaxFileBytes) return std::unexpected(VaultError::tampered());
 
   if (auto file = deserialize_vault_file(*text)) return std::move(*file);
   if (is_format_one_file(*text)) return std::unexpected(VaultError::invalid_format(std::string(kOldFormatText)));
@@ -55,8 +55,8 @@ Result<VaultFileV2> read_vault_file(FileSystem& files, const std::filesystem::pa
 Status write_vault_file(FileSystem& files, const std::filesystem::path& path, const VaultFileV2& file) {
   const std::string text = serialize_vault_file(file);
   // A larger file could never be read back.
-  if (text.size() > kMaxVaultFileBytes) {
-    return std::unexpected(VaultError::limit_exceeded("vault_file", kMaxVaultFileBytes, text.size()));
+  if (text.size() > kMaxFileBytes) {
+    return std::unexpected(VaultError::limit_exceeded("vault_file", kMaxFileBytes, text.size()));
   }
   auto replaced = replace_file_keeping_previous(files, path, with_extension(path, "json.tmp"),
                                                 with_extension(path, "json.bak"), text);

@@ -7,11 +7,11 @@
 #include <filesystem>
 
 #include "platform/file_system.hpp"
+#include "zuna/file_limits.hpp"
 #include "zuna/vault.hpp"
 
 namespace zuna::desktop {
 
-inline constexpr std::uint64_t kMaxVaultFileBytes = 5242880;
 inline constexpr const char* kVaultFileName = "zuna.json";
 inline constexpr std::string_view kOldFormatText = "Bu eski zuna dosyası (format 1) — desteklenmiyor, yedekten kur.";
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/role_labels.hpp"
 #include "app/session_actions.hpp"
 #include "ui/fonts.hpp"
 #include "ui/layout.hpp"
@@ -29,16 +30,6 @@ constexpr std::array<NavigationItem, 4> kNavigation{{
 }};
 
 constexpr float kRowHeight = 36.0f;
-constexpr ImU32 kBrandBlue = rgb(0x2563EB);
-
-std::string_view short_role_label(Role role) {
-  switch (role) {
-    case Role::Viewer: return "asistan";
-    case Role::Editor: return "yetkili";
-    case Role::Admin: break;
-  }
-  return "yönetici";
-}
 
 ImU32 role_tone(Role role) {
   switch (role) {
@@ -116,7 +107,7 @@ void bottom_block(App& app) {
     const Role role = *app.role;
     status_badge(app.operator_name + " · " + std::string(short_role_label(role)), role_tone(role));
     text_label("Veriler bu bilgisayarda, şifreli.", note_font, tone_colour(Tone::SidePanelMuted));
-    const ButtonLook look{0, white_alpha(60), 1.0f, tone_colour(Tone::SidePanelText), false, 32.0f};
+    const ButtonLook look{.border = white_alpha(60), .text = tone_colour(Tone::SidePanelText)};
     if (framed_button("Kilitle", look, ImVec2(margin.width(), 32.0f)).clicked) {
       manual_lock(app);
     }
@@ -142,7 +133,7 @@ void side_panel_ui(App& app) {
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
   {
     Margin margin(16.0f, 14.0f);
-    side_panel_header(kBrandBlue, kVersionText, tone_colour(Tone::SidePanelMuted));
+    side_panel_header(tone_colour(Tone::PrimaryFill), kVersionText, tone_colour(Tone::SidePanelMuted));
   }
   ImGui::Dummy(ImVec2(ImGui::GetWindowWidth(), pt(1.0f)));
   ImGui::GetWindowDrawList()->AddRectFilled(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), white_alpha(20));

@@ -33,6 +33,11 @@ struct ButtonLook {
   float min_height = 32.0f;
 };
 
+// The accent style: the primary fill and border, white strong text.
+ButtonLook accent_look() noexcept;
+// The secondary style: the card fill, the strong border, the main text.
+ButtonLook secondary_look() noexcept;
+
 // Width in points of a button for the label with the style's inner space.
 float button_width(std::string_view label, bool strong);
 

@@ -40,7 +40,7 @@ TEST_F(AuditLoad, ReadsAGoodFile) {
 
 TEST_F(AuditLoad, LoadsExactlyTheLimit) {
   std::string text = kGoodLine;
-  text.resize(kMaxAuditFileBytes, '\n');
+  text.resize(kMaxFileBytes, '\n');
   write_bytes(log_path, text);
   LoadedAuditLog loaded = load_audit_log(system_file_system(), log_path, clock);
   EXPECT_EQ(loaded.log.size(), 1u);
@@ -49,7 +49,7 @@ TEST_F(AuditLoad, LoadsExactlyTheLimit) {
 
 TEST_F(AuditLoad, MovesADamagedFileAside) {
   std::string oversized = kGoodLine;
-  oversized.resize(kMaxAuditFileBytes + 1, '\n');
+  oversized.resize(kMaxFileBytes + 1, '\n');
   const std::string damaged[] = {oversized, kGoodLine + "{\"at\":\"x\"}\n", kGoodLine + "\xff\n", "not json\n"};
   for (const std::string& content : damaged) {
     SCOPED_TRACE(content.substr(0, 80));

@@ -5,7 +5,6 @@
 #include "files/data_folder.hpp"
 #include "files/path_text.hpp"
 #include "support/test_support.hpp"
-#include "zuna/text.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -63,20 +62,13 @@ TEST(DataFolder, ReadsTheEnvironmentAtEveryCall) {
 }
 
 TEST(PathText, ShowsWhatCannotBeShownAsReplacementCharacters) {
-  EXPECT_EQ(utf8_lossy("a\xff" "b"), "a\xEF\xBF\xBD" "b");
-  // A truncated sequence is one maximal subpart; a surrogate's bytes are three.
-  EXPECT_EQ(utf8_lossy("\xE2\x82"), "\xEF\xBF\xBD");
-  EXPECT_EQ(utf8_lossy("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
-  EXPECT_EQ(utf8_lossy("Ayşe — …"), "Ayşe — …");
-  EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));
-  EXPECT_TRUE(is_valid_utf8("\xF0\x9F\x98\x80"));
-
-  const std::u16string lone = {u'x', 0xD800, u'y'};
-  EXPECT_EQ(utf16_to_utf8_lossy(lone), "x\xEF\xBF\xBDy");
-  EXPECT_EQ(utf16_to_generalized_utf8(lone), "x\xED\xA0\x80y");
-  EXPECT_EQ(utf8_to_utf16("ş😀"), (std::u16string{0x015F, 0xD83D, 0xDE00}));
+  EXPECT_EQ(file_name_display_text(path("d") / path_from_utf8("Ayşe — …")), "Ayşe — …");
 #ifndef _WIN32
   EXPECT_EQ(file_name_display_text(path("/tmp/audit.jsonl.corrupt-\xff")), "audit.jsonl.corrupt-\xEF\xBF\xBD");
+#else
+  const std::wstring lone = {L'x', static_cast<wchar_t>(0xD800), L'y'};
+  EXPECT_EQ(file_name_display_text(path(lone)), "x\xEF\xBF\xBDy");
+  EXPECT_EQ(path_identity_bytes(path(lone)), "x\xED\xA0\x80y");
 #endif
 }
 

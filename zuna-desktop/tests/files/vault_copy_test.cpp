@@ -120,12 +120,12 @@ TEST_F(Copy, NeverOverwritesAnEarlierCopyAndNeverMakesTheFolder) {
 }
 
 TEST_F(Copy, CopiesExactlyTheLimitAndRefusesOneByteMore) {
-  write_bytes(vault, std::string(kMaxVaultCopyBytes, 'x'));
+  write_bytes(vault, std::string(kMaxFileBytes, 'x'));
   auto copy = copy_vault_to_folder(files, vault, backups, 1);
   ASSERT_TRUE(copy) << copy.error();
-  EXPECT_EQ(std::filesystem::file_size(copy->path), kMaxVaultCopyBytes);
+  EXPECT_EQ(std::filesystem::file_size(copy->path), kMaxFileBytes);
 
-  write_bytes(vault, std::string(kMaxVaultCopyBytes + 1, 'x'));
+  write_bytes(vault, std::string(kMaxFileBytes + 1, 'x'));
   auto refused = copy_vault_to_folder(files, vault, backups, 2);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "zuna dosyası sınırın üstünde — kopyalanmadı");

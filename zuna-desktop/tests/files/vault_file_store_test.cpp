@@ -71,24 +71,24 @@ TEST_F(Store, CreatesTheMissingFolder) {
 }
 
 TEST_F(Store, WritesAndReadsUpToTheSizeLimit) {
-  const VaultFileV2 largest = file_of_text_size(kMaxVaultFileBytes);
-  ASSERT_EQ(serialize_vault_file(largest).size(), kMaxVaultFileBytes);
+  const VaultFileV2 largest = file_of_text_size(kMaxFileBytes);
+  ASSERT_EQ(serialize_vault_file(largest).size(), kMaxFileBytes);
   ASSERT_TRUE(write_vault_file(files, target, largest));
   auto read = read_vault_file(files, target);
   ASSERT_TRUE(read) << read.error().message();
   EXPECT_EQ(read->metadata.ciphertext.size(), largest.metadata.ciphertext.size());
 
   // One byte more could never be loaded again: nothing is written.
-  const VaultFileV2 too_large = file_of_text_size(kMaxVaultFileBytes + 1);
+  const VaultFileV2 too_large = file_of_text_size(kMaxFileBytes + 1);
   auto refused = write_vault_file(files, target, too_large);
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error(), VaultError::limit_exceeded("vault_file", kMaxVaultFileBytes, kMaxVaultFileBytes + 1));
+  EXPECT_EQ(refused.error(), VaultError::limit_exceeded("vault_file", kMaxFileBytes, kMaxFileBytes + 1));
   EXPECT_EQ(read_bytes(target), serialize_vault_file(largest));
   EXPECT_FALSE(read_bytes(temporary));
 }
 
 TEST_F(Store, RefusesALargerFileWithoutReadingIt) {
-  write_bytes(target, std::string(kMaxVaultFileBytes + 1, ' '));
+  write_bytes(target, std::string(kMaxFileBytes + 1, ' '));
   FaultyFileSystem faulty;
   auto read = read_vault_file(faulty, target);
   ASSERT_FALSE(read);
