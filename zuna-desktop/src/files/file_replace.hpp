@@ -21,9 +21,12 @@ struct ReplaceFailure {
   IoError error;
 };
 
-// The text goes to `temporary`, is flushed to the disk and closed; then the
-// current file, when there is one, becomes `previous` and the temporary
-// file takes its place.
+// The text goes to a new `temporary` file (any file or link of that name
+// is removed first), is flushed to the disk and closed; a failure there
+// removes it again. Then the current file, when there is one, is kept as
+// `previous` under a second name and the temporary file replaces it in one
+// rename, so that the target's own name is never missing: a failure or a
+// crash at any point leaves the newest version or the one before.
 std::expected<void, ReplaceFailure> replace_file_keeping_previous(FileSystem& files,
                                                                   const std::filesystem::path& target,
                                                                   const std::filesystem::path& temporary,
