@@ -21,15 +21,32 @@ bool is_damaged(FileSystem& files, const std::filesystem::path& path, std::uint6
 
 LoadedAuditLog load_audit_log(FileSystem& files, const std::filesystem::path& path, const Clock& clock) {
   LoadedAuditLog loaded;
-  // Only a file that is really absent starts an empty log without a word;
-  // one that cannot even be looked at is set aside like a damaged one.
-  auto info = files.metadata(path);
-  if (!info && info.error().kind == IoErrorKind::NotFound) return loaded;
-  if (info && !is_damaged(files, path, info->size, loaded.log)) return loaded;
+  // Only a file that is really absent counts as missing; one that cannot
+  // even be looked at is set aside like a damaged one.
+  auto missing = [](const IoResult<FileInfo>& info) {
+    return !info && info.error().kind == IoErrorKind::NotFound;
+  };
+  std::filesystem::path source = path;
+  auto info = files.metadata(source);
+  // A log lost after its previous version was kept: that version holds the
+  // history up to the last event but one.
+  const bool from_previous = missing(info);
+  if (from_previous) {
+    source = with_extension(path, "jsonl.bak");
+    info = files.metadata(source);
+    if (missing(info)) return loaded;
+  }
+  if (info && !is_damaged(files, source, info->size, loaded.log)) {
+    if (from_previous) {
+      loaded.message = "Denetim günlüğü bulunamadı; bir önceki sürümü (" + file_name_display_text(source) +
+                       ") yüklendi.";
+    }
+    return loaded;
+  }
 
   const std::int64_t now = clock.unix_seconds();
   const std::filesystem::path aside = with_extension(path, "jsonl.corrupt-" + std::to_string(now < 0 ? 0 : now));
-  if (files.rename_replacing(path, aside) || files.copy_file(path, aside)) {
+  if (files.rename_replacing(source, aside) || files.copy_file(source, aside)) {
     loaded.message = "Denetim günlüğü bozuk bulunca arşivlendi (" + file_name_display_text(aside) +
                      ") ve yeni günlüğe geçildi.";
   } else {

@@ -1,5 +1,7 @@
 #include "files/data_folder.hpp"
 
+#include "platform/file_system.hpp"
+#include "platform/path_encoding.hpp"
 #include "platform/platform.hpp"
 
 namespace zuna::desktop {
@@ -14,6 +16,20 @@ std::filesystem::path data_folder_under(const std::optional<std::filesystem::pat
 std::filesystem::path data_folder() {
   return data_folder_under(platform::environment_path("APPDATA"), platform::environment_path("HOME"),
                            platform::temporary_folder());
+}
+
+std::optional<std::string> data_folder_refusal(const std::filesystem::path& folder) {
+  constexpr std::string_view kLeaving = " — Zarvel bu klasörü kullanmadan kapanıyor.";
+  switch (folder_safety(folder)) {
+    case FolderSafety::Absent:
+    case FolderSafety::Safe: return std::nullopt;
+    case FolderSafety::ForeignOwner:
+      return "Veri klasörü başka bir kullanıcıya ait: " + path_display_text(folder) + std::string(kLeaving);
+    case FolderSafety::OthersMayWrite:
+      return "Veri klasörüne başkaları da yazabiliyor: " + path_display_text(folder) + std::string(kLeaving) +
+             " Klasörün izinlerini yalnız size açın.";
+  }
+  return std::nullopt;
 }
 
 }  // namespace zuna::desktop

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace zuna::desktop {
 
@@ -16,5 +17,10 @@ std::filesystem::path data_folder_under(const std::optional<std::filesystem::pat
 
 // Computed afresh from the environment; does not create the folder.
 std::filesystem::path data_folder();
+
+// The text that keeps the program from using a data folder that another
+// user owns or that others may write in; none for the user's own folder or
+// one not made yet.
+std::optional<std::string> data_folder_refusal(const std::filesystem::path& folder);
 
 }  // namespace zuna::desktop

@@ -25,9 +25,9 @@ struct WriteFailure {
 std::expected<void, WriteFailure> write_new_file(FileSystem& files, const std::filesystem::path& path,
                                                  std::string_view text);
 
-// The text goes to `temporary`, which is flushed and then renamed over
-// `target` in one step; the folder (made when missing) is synced after. A
-// failed rename leaves the temporary file.
+// The text goes to a new `temporary` (created as above), which is flushed
+// and then renamed over `target` in one step; the folder (made when
+// missing) is synced after. A failed rename leaves the temporary file.
 IoStatus replace_file(FileSystem& files, const std::filesystem::path& target, const std::filesystem::path& temporary,
                       std::string_view text);
 
@@ -43,10 +43,12 @@ struct ReplaceFailure {
   IoError error;
 };
 
-// A failure or a power cut at any point leaves the old version or the new
-// one. The text goes to `temporary`, is flushed to the disk and closed; then
-// the current file, when there is one, becomes `previous` and the temporary
-// file takes its place.
+// The text goes to a new `temporary` file (any file or link of that name
+// is removed first), is flushed to the disk and closed; a failure there
+// removes it again. Then the current file, when there is one, is kept as
+// `previous` under a second name and the temporary file replaces it in one
+// rename, so that the target's own name is never missing: a failure or a
+// crash at any point leaves the newest version or the one before.
 std::expected<void, ReplaceFailure> replace_file_keeping_previous(FileSystem& files,
                                                                   const std::filesystem::path& target,
                                                                   const std::filesystem::path& temporary,

@@ -43,7 +43,9 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // NotFound only when the file is really absent.
   virtual IoResult<FileInfo> metadata(const std::filesystem::path& path) = 0;
-  // Creates the folder and its missing parents, private to the user.
+  // Creates the folder and its missing parents, private to the user. An
+  // existing folder that is not safe for the user's files (see
+  // folder_safety) is refused with PermissionDenied.
   virtual IoStatus create_folders(const std::filesystem::path& path) = 0;
   // At most `limit` + 1 bytes, so that a caller can tell a file over its
   // limit without reading all of it.
@@ -51,11 +53,14 @@ class FileSystem {
   // Created or truncated, readable by the user only, never through a
   // symbolic link.
   virtual IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) = 0;
-  // Like create_private_file, but fails when a file of that name exists.
+  // A new file readable by the user only; fails when a file or link of that
+  // name exists, so nothing planted under the name is ever written through.
   virtual IoResult<std::unique_ptr<WritableFile>> create_new_file(const std::filesystem::path& path) = 0;
   // Replaces an existing file of the destination name.
   virtual IoStatus rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   virtual IoStatus remove_file(const std::filesystem::path& path) = 0;
+  // A second name for the file `from`; fails when `to` exists.
+  virtual IoStatus hard_link(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   // Replaces an existing file of the destination name.
   virtual IoStatus copy_file(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   // Makes the renames inside the folder durable where the system needs it;
@@ -65,5 +70,16 @@ class FileSystem {
 
 // The operating system's files.
 FileSystem& system_file_system();
+
+enum class FolderSafety : std::uint8_t {
+  Absent,  // or it cannot be looked at; using it then fails by itself
+  Safe,
+  ForeignOwner,    // Linux: another user owns it
+  OthersMayWrite,  // Linux: its group or everybody may write in it
+};
+
+// Whether a folder, followed through links, may hold the user's files.
+// Windows: a folder takes the rights of where it lies, so any folder is Safe.
+FolderSafety folder_safety(const std::filesystem::path& path);
 
 }  // namespace zuna::desktop

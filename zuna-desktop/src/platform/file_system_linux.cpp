@@ -74,6 +74,12 @@ class FileDescriptor {
   int fd_;
 };
 
+FolderSafety safety_of(const struct stat& st) {
+  if (st.st_uid != ::geteuid()) return FolderSafety::ForeignOwner;
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return FolderSafety::OthersMayWrite;
+  return FolderSafety::Safe;
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
   IoResult<FileInfo> metadata(const std::filesystem::path& path) override {
@@ -92,6 +98,8 @@ class PosixFileSystem final : public FileSystem {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return fail();
     if (!S_ISDIR(st.st_mode)) return std::unexpected(io_error_from_code(ENOTDIR));
+    // Another user could read, swap or plant files in it.
+    if (safety_of(st) != FolderSafety::Safe) return std::unexpected(io_error_from_code(EACCES));
     return {};
   }
 
@@ -137,6 +145,11 @@ class PosixFileSystem final : public FileSystem {
     return {};
   }
 
+  IoStatus hard_link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (::link(from.c_str(), to.c_str()) != 0) return fail();
+    return {};
+  }
+
   IoStatus copy_file(const std::filesystem::path& from, const std::filesystem::path& to) override {
     FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) return fail();
@@ -167,6 +180,12 @@ class PosixFileSystem final : public FileSystem {
 FileSystem& system_file_system() {
   static PosixFileSystem files;
   return files;
+}
+
+FolderSafety folder_safety(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.empty() ? "." : path.c_str(), &st) != 0) return FolderSafety::Absent;
+  return safety_of(st);
 }
 
 }  // namespace zuna::desktop

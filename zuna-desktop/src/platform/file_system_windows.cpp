@@ -109,8 +109,10 @@ class Win32FileSystem final : public FileSystem {
   }
 
   IoResult<std::unique_ptr<WritableFile>> create_new_file(const std::filesystem::path& path) override {
-    HANDLE file =
-        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // CREATE_NEW already refuses any existing name; the flag keeps a link
+    // from ever being opened in its target's place.
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return fail();
     return std::make_unique<Win32WritableFile>(file);
   }
@@ -122,6 +124,11 @@ class Win32FileSystem final : public FileSystem {
 
   IoStatus remove_file(const std::filesystem::path& path) override {
     if (!::DeleteFileW(path.c_str())) return fail();
+    return {};
+  }
+
+  IoStatus hard_link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (!::CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) return fail();
     return {};
   }
 
@@ -139,6 +146,11 @@ class Win32FileSystem final : public FileSystem {
 FileSystem& system_file_system() {
   static Win32FileSystem files;
   return files;
+}
+
+FolderSafety folder_safety(const std::filesystem::path& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.empty() ? L"." : path.c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES ? FolderSafety::Absent : FolderSafety::Safe;
 }
 
 }  // namespace zuna::desktop

@@ -26,8 +26,14 @@ std::unique_ptr<App> create_main_app(Clipboard& clipboard, const std::vector<std
 
 int app_main(int argc, char** argv) {
   const std::filesystem::path folder = data_folder();
+  // Before anything is read from it or put into it, the single-instance
+  // lock included.
+  if (auto refusal = data_folder_refusal(folder)) {
+    platform::show_information(kStartMessageCaption, *refusal);
+    return 1;
+  }
   if (platform::claim_single_instance(instance_name(folder), folder) == platform::InstanceClaim::AlreadyRunning) {
-    platform::show_information(kAlreadyRunningCaption, kAlreadyRunningText);
+    platform::show_information(kStartMessageCaption, kAlreadyRunningText);
     return 0;
   }
   const std::vector<std::string> arguments = platform::program_arguments(argc, argv);

@@ -3,7 +3,7 @@
 
 namespace zuna::desktop {
 
-inline constexpr const char* kAlreadyRunningCaption = "Zarvel";
+inline constexpr const char* kStartMessageCaption = "Zarvel";
 inline constexpr const char* kAlreadyRunningText =
     "Zarvel zaten çalışıyor — sistem tepsisindeki kalkan simgesinden açın.";
 

@@ -72,8 +72,9 @@ TEST_F(AppTest, BuildsInItsOrder) {
   write_vault();
   App app = make();
   const std::vector<std::string> expected = {
-      "create_folders .zarvel", "metadata audit.jsonl", "read_file yedek.json", "metadata zuna.json",
-      "read_file ayar.json",    "read_file ayar.json",  "metadata zuna.json",   "read_file zuna.json",
+      "create_folders .zarvel", "metadata audit.jsonl", "metadata audit.jsonl.bak", "read_file yedek.json",
+      "metadata zuna.json",     "read_file ayar.json",  "read_file ayar.json",      "metadata zuna.json",
+      "read_file zuna.json",
   };
   EXPECT_EQ(files.log, expected);
   EXPECT_TRUE(app.vault_file_exists);

@@ -44,7 +44,7 @@ TEST_F(AuditAppend, FirstEventCreatesTheFileWithoutPreviousVersion) {
 
 TEST_F(AuditAppend, AFailedWriteShowsAndTheNextAppendWritesEverything) {
   app.error_text = "earlier";
-  faulty.fail_at = 3;  // the write of the temporary file
+  faulty.fail_at = 4;  // the write of the temporary file
   append_audit(app, "unlock", "vault");
   EXPECT_EQ(app.error_text, "Denetim günlüğü diske yazılamadı: No space left on device (os error 28)");
   EXPECT_EQ(app.audit_log.size(), 1u);

@@ -95,6 +95,31 @@ TEST_F(AuditLoad, AFailedLookOtherThanAbsenceIsDamage) {
   EXPECT_EQ(read_bytes(aside()), kGoodLine);
 }
 
+TEST_F(AuditLoad, AMissingLogFallsBackToItsPreviousVersion) {
+  const std::filesystem::path previous = folder / "audit.jsonl.bak";
+  write_bytes(previous, kGoodLine + kGoodLine);
+  LoadedAuditLog loaded = load_audit_log(system_file_system(), log_path, clock);
+  EXPECT_EQ(loaded.log.size(), 2u);
+  EXPECT_EQ(loaded.message, "Denetim günlüğü bulunamadı; bir önceki sürümü (audit.jsonl.bak) yüklendi.");
+
+  // The next write starts the log again with that history; the previous
+  // version stays as it was.
+  record_audit_event(loaded.log, "ayşe", "lock", "manual", clock);
+  ASSERT_TRUE(write_audit_log(system_file_system(), log_path, loaded.log));
+  EXPECT_EQ(load_audit_log(system_file_system(), log_path, clock).log.size(), 3u);
+  EXPECT_EQ(read_bytes(previous), kGoodLine + kGoodLine);
+
+  // A damaged previous version of a missing log is set aside like a
+  // damaged log.
+  std::filesystem::remove(log_path);
+  write_bytes(previous, "broken\n");
+  LoadedAuditLog damaged = load_audit_log(system_file_system(), log_path, clock);
+  EXPECT_TRUE(damaged.log.empty());
+  EXPECT_EQ(damaged.message, archived_message());
+  EXPECT_EQ(read_bytes(aside()), "broken\n");
+  EXPECT_FALSE(read_bytes(previous));
+}
+
 TEST_F(AuditLoad, ClockBefore1970NamesTheCopyWithZero) {
   clock.unix = -5;
   write_bytes(log_path, "broken\n");

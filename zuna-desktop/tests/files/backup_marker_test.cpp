@@ -99,16 +99,25 @@ TEST_F(MarkerFile, EveryFailurePointLeavesTheOldMarkerWhole) {
   ASSERT_TRUE(write_backup_marker(files, path, old_marker));
   const std::string old_text = *read_bytes(path);
 
+  FaultyFileSystem counting;
+  ASSERT_TRUE(write_backup_marker(counting, path, old_marker));
+  const int calls = static_cast<int>(counting.log.size());
+
   int failures = 0;
-  for (int call = 1;; ++call) {
+  for (int call = 1; call <= calls; ++call) {
+    ASSERT_TRUE(write_backup_marker(files, path, old_marker));
     FaultyFileSystem faulty;
     faulty.fail_at = call;
     const bool written = write_backup_marker(faulty, path, sample_marker()).has_value();
     if (written) {
+      // Only removing a stale temporary file and the folder sync may fail
+      // without failing the write.
+      const std::string& ignored = faulty.log[static_cast<std::size_t>(call - 1)];
+      EXPECT_TRUE(ignored == "remove_file yedek.json.tmp" || ignored == "sync_folder") << ignored;
       EXPECT_EQ(read_bytes(path), read_data_file("yedek_written.json"));
       EXPECT_FALSE(read_bytes(temporary));
       EXPECT_EQ(faulty.log.back(), "sync_folder");
-      break;
+      continue;
     }
     ++failures;
     EXPECT_EQ(read_bytes(path), old_text) << faulty.log[static_cast<std::size_t>(call - 1)];
@@ -119,9 +128,9 @@ TEST_F(MarkerFile, EveryFailurePointLeavesTheOldMarkerWhole) {
 
 TEST_F(MarkerFile, AFailedRenameLeavesTheFlushedTemporaryFile) {
   FaultyFileSystem faulty;
-  faulty.fail_at = 6;
+  faulty.fail_at = 7;
   ASSERT_FALSE(write_backup_marker(faulty, path, sample_marker()));
-  EXPECT_EQ(faulty.log[5], "rename yedek.json.tmp -> yedek.json");
+  EXPECT_EQ(faulty.log[6], "rename yedek.json.tmp -> yedek.json");
   EXPECT_EQ(read_bytes(temporary), read_data_file("yedek_written.json"));
   EXPECT_FALSE(read_bytes(path));
 }

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "files/data_folder.hpp"
 #include "files/path_text.hpp"
+#include "files/sample_files.hpp"
+#include "files/vault_file_store.hpp"
+#include "support/scoped_variable.hpp"
 #include "support/test_support.hpp"
 
-#ifdef _WIN32
-#include <windows.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace zuna::desktop {
@@ -24,42 +26,56 @@ TEST(DataFolder, PrefersAppdataThenHomeThenTheTemporaryFolder) {
   EXPECT_EQ(data_folder_under(std::nullopt, std::nullopt, path("/t")), path("/t") / ".zarvel");
 }
 
-// Sets or removes a variable for the test's length.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    set(value);
-  }
-  ~ScopedVariable() { set(old_ ? old_->c_str() : nullptr); }
-
- private:
-  void set(const char* value) {
-#ifdef _WIN32
-    ::SetEnvironmentVariableA(name_, value);
-#else
-    if (value) {
-      ::setenv(name_, value, 1);
-    } else {
-      ::unsetenv(name_);
-    }
-#endif
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(DataFolder, ReadsTheEnvironmentAtEveryCall) {
   {
-    ScopedVariable appdata("APPDATA", "");
+    testing::ScopedVariable appdata("APPDATA", "");
     EXPECT_EQ(data_folder(), path(".zarvel"));
   }
   {
-    ScopedVariable appdata("APPDATA", nullptr);
-    ScopedVariable home("HOME", "/home/ayse");
+    testing::ScopedVariable appdata("APPDATA", nullptr);
+    testing::ScopedVariable home("HOME", "/home/ayse");
     EXPECT_EQ(data_folder(), path("/home/ayse") / ".zarvel");
   }
 }
+
+#ifndef _WIN32
+// Another user could read, swap or plant files in such a folder: the
+// program refuses it at start, and nothing is ever written into it.
+TEST(DataFolder, RefusesAFolderOfAnotherUserOrOneOthersMayWriteIn) {
+  testing::TempFolder base;
+  const path folder = base / ".zarvel";
+  FileSystem& files = system_file_system();
+  EXPECT_FALSE(data_folder_refusal(folder));
+  ASSERT_TRUE(files.create_folders(folder));
+  EXPECT_FALSE(data_folder_refusal(folder));
+
+  const std::string leaving = " — Zarvel bu klasörü kullanmadan kapanıyor.";
+  const std::string writable = "Veri klasörüne başkaları da yazabiliyor: " + folder.string() + leaving +
+                               " Klasörün izinlerini yalnız size açın.";
+  for (const mode_t mode : {0770, 0707, 0777}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+    EXPECT_EQ(data_folder_refusal(folder), writable);
+    auto refused = files.create_folders(folder);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, IoErrorKind::PermissionDenied);
+    EXPECT_FALSE(write_vault_file(files, folder / "zuna.json", testing::sample_vault_file(1)));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+  }
+
+  // Through a link, the folder it leads to counts.
+  const path linked = base / "linked";
+  std::filesystem::create_directory_symlink(folder, linked);
+  EXPECT_TRUE(data_folder_refusal(linked));
+  ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+  EXPECT_FALSE(data_folder_refusal(linked));
+
+  if (::geteuid() != 0) GTEST_SKIP() << "giving the folder to another user needs root";
+  ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(data_folder_refusal(folder), "Veri klasörü başka bir kullanıcıya ait: " + folder.string() + leaving);
+  EXPECT_FALSE(files.create_folders(folder));
+}
+#endif
 
 TEST(PathText, ShowsWhatCannotBeShownAsReplacementCharacters) {
   EXPECT_EQ(file_name_display_text(path("d") / path_from_utf8("Ayşe — …")), "Ayşe — …");

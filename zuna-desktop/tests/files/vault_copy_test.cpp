@@ -67,6 +67,9 @@ class MisreadingFileSystem final : public FileSystem {
     return inner_.rename_replacing(from, to);
   }
   IoStatus remove_file(const std::filesystem::path& path) override { return inner_.remove_file(path); }
+  IoStatus hard_link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    return inner_.hard_link(from, to);
+  }
   IoStatus copy_file(const std::filesystem::path& from, const std::filesystem::path& to) override {
     return inner_.copy_file(from, to);
   }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
+#include "files/sample_files.hpp"
 #include "files/vault_file_store.hpp"
 #include "support/test_support.hpp"
 
@@ -17,14 +19,8 @@ using testing::read_bytes;
 using testing::TempFolder;
 using testing::write_bytes;
 
-// A file the store can write and read back; it is never validated here.
 VaultFileV2 sample_file(std::uint64_t revision, std::size_t ciphertext_bytes = 4) {
-  VaultFileV2 file;
-  file.revision = revision;
-  file.metadata.kdf = KdfParams{"PBKDF2-HMAC-SHA256", "SHA256", 600000, std::vector<std::uint8_t>(16, 7)};
-  file.metadata.nonce.assign(12, 1);
-  file.metadata.ciphertext.assign(ciphertext_bytes, 0);
-  return file;
+  return testing::sample_vault_file(revision, ciphertext_bytes);
 }
 
 // A file whose text is exactly `size` bytes: zeros in the ciphertext, some
@@ -145,123 +141,85 @@ TEST_F(Store, TellsAnOldFormatFileFromADamagedOne) {
   EXPECT_EQ(cases, 22);
 }
 
-// The versions on disk before a save: `older` as zuna.json.bak, `old` as
-// zuna.json; the save writes `fresh`.
-struct Versions {
-  std::optional<std::string> older, old;
-  std::string fresh;
-};
-
-// Fails every call of one save in turn and checks what is left: zuna.json
-// is the old or the new file, never neither, and the previous version
-// stays complete beside it.
-void walk_failure_points(const Versions& v, const VaultFileV2& fresh_file) {
-  bool finished = false;
-  for (int k = 1; !finished; ++k) {
-    TempFolder folder;
-    const auto target = folder / "zuna.json", previous = folder / "zuna.json.bak";
-    if (v.older) write_bytes(previous, *v.older);
-    if (v.old) write_bytes(target, *v.old);
-    FaultyFileSystem faulty;
-    faulty.fail_at = k;
-    const Status saved = write_vault_file(faulty, target, fresh_file);
-    finished = faulty.calls < k;
-    SCOPED_TRACE("failing call " + std::to_string(k) + ": " +
-                 (finished ? std::string("none") : faulty.log[static_cast<std::size_t>(k - 1)]));
-    const auto on_disk = read_bytes(target), kept = read_bytes(previous);
-    if (saved) {
-      // A failed look at zuna.json does not count as its absence, so the
-      // save still goes the safe way.
-      EXPECT_EQ(on_disk, v.fresh);
-      EXPECT_EQ(kept, v.old ? v.old : v.older);
-    } else {
-      EXPECT_EQ(saved.error().kind, ErrorKind::Storage);
-      EXPECT_TRUE(saved.error().text.ends_with(")")) << saved.error().text;
-      EXPECT_EQ(on_disk, v.old);
-      // The previous version is complete: the older one, or the old one
-      // when the failure came after it had moved there. Only when the old
-      // file was moved back into place is there no previous version left.
-      if (kept) {
-        EXPECT_TRUE(kept == v.older || kept == v.old);
-      } else {
-        EXPECT_FALSE(v.older && !v.old) << "the previous version was lost";
-      }
-    }
-    EXPECT_FALSE(read_bytes(folder / "zuna.json.tmp") && saved);
-  }
-}
-
-TEST(StoreFailures, EveryFailurePointLeavesTheOldOrTheNewFile) {
-  const VaultFileV2 fresh = sample_file(3);
-  const std::string fresh_text = serialize_vault_file(fresh);
-  const std::string old_text = serialize_vault_file(sample_file(2));
-  const std::string older_text = serialize_vault_file(sample_file(1));
-  walk_failure_points({older_text, old_text, fresh_text}, fresh);
-  walk_failure_points({std::nullopt, old_text, fresh_text}, fresh);
-  walk_failure_points({std::nullopt, std::nullopt, fresh_text}, fresh);
-}
-
-TEST(StoreFailures, FlushesTheTemporaryFileBeforeAnyRename) {
-  TempFolder folder;
+// The calls of a save over an older zuna.json, in order.
+std::vector<std::string> save_calls(const TempFolder& folder) {
   write_bytes(folder / "zuna.json", "old");
   FaultyFileSystem faulty;
-  ASSERT_TRUE(write_vault_file(faulty, folder / "zuna.json", sample_file(1)));
+  EXPECT_TRUE(write_vault_file(faulty, folder / "zuna.json", sample_file(1)));
+  return faulty.log;
+}
+
+TEST(StoreFailures, FlushesTheTemporaryFileAndReplacesTheFileInOneRename) {
+  TempFolder folder;
   const std::vector<std::string> expected = {
       "create_folders " + folder.path().filename().string(),
-      "create_private_file zuna.json.tmp",
+      "remove_file zuna.json.tmp",
+      "create_new_file zuna.json.tmp",
       "write zuna.json.tmp",
       "sync zuna.json.tmp",
       "close zuna.json.tmp",
       "metadata zuna.json",
-      "rename zuna.json -> zuna.json.bak",
+      "remove_file zuna.json.bak.tmp",
+      "link zuna.json -> zuna.json.bak.tmp",
+      "rename zuna.json.bak.tmp -> zuna.json.bak",
       "rename zuna.json.tmp -> zuna.json",
       "sync_folder",
   };
-  EXPECT_EQ(faulty.log, expected);
+  EXPECT_EQ(save_calls(folder), expected);
 }
 
 TEST(StoreFailures, TextsNameTheFailedStep) {
   TempFolder folder;
   const auto target = folder / "zuna.json";
-  write_bytes(target, "old");
+  const std::vector<std::string> calls = save_calls(folder);
   const struct {
-    int fail_at;
+    std::string call;
     std::string prefix;
   } cases[] = {
-      {1, ""},
-      {2, "geçici yazım: "},
-      {4, "geçici yazım: "},
-      {5, "geçici yazım: "},
-      {7, "eski zuna yedeklenemedi: "},
-      {8, "taşınama: "},
+      {"create_folders " + folder.path().filename().string(), ""},
+      {"create_new_file zuna.json.tmp", "geçici yazım: "},
+      {"write zuna.json.tmp", "geçici yazım: "},
+      {"sync zuna.json.tmp", "geçici yazım: "},
+      {"close zuna.json.tmp", "geçici yazım: "},
+      {"rename zuna.json.bak.tmp -> zuna.json.bak", "eski zuna yedeklenemedi: "},
+      {"rename zuna.json.tmp -> zuna.json", "taşınama: "},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    const auto at = std::ranges::find(calls, c.call);
+    ASSERT_NE(at, calls.end());
     FaultyFileSystem faulty;
-    faulty.fail_at = c.fail_at;
+    faulty.fail_at = static_cast<int>(at - calls.begin()) + 1;
     auto saved = write_vault_file(faulty, target, sample_file(1));
     ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error(), VaultError::storage(c.prefix + faulty.injected.text)) << c.fail_at;
+    EXPECT_EQ(saved.error(), VaultError::storage(c.prefix + faulty.injected.text));
   }
+
+  // Without links the current file is copied to its second name; only when
+  // that fails too does the save fail.
+  FaultyFileSystem no_links;
+  no_links.fail_at = static_cast<int>(std::ranges::find(calls, "link zuna.json -> zuna.json.bak.tmp") - calls.begin()) + 1;
+  const std::string before = *read_bytes(target);
+  ASSERT_TRUE(write_vault_file(no_links, target, sample_file(2)));
+  EXPECT_EQ(read_bytes(folder / "zuna.json.bak"), before);
+  FaultyFileSystem neither;
+  neither.fail_at = no_links.fail_at;
+  neither.fail_rest = true;
+  auto refused = write_vault_file(neither, target, sample_file(3));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), VaultError::storage("eski zuna yedeklenemedi: " + neither.injected.text));
 }
 
 #ifndef _WIN32
-TEST(StoreFiles, TemporaryFileIsPrivateAndNeverFollowsALink) {
+TEST(StoreFiles, TheSavedFileIsPrivateWhateverTheMask) {
   TempFolder folder;
-  FileSystem& files = system_file_system();
-  ::umask(022);
-  auto file = files.create_private_file(folder / "x.tmp");
-  ASSERT_TRUE(file);
-  ASSERT_TRUE((*file)->close());
+  const mode_t mask = ::umask(0);
+  const bool saved = write_vault_file(system_file_system(), folder / "zuna.json", sample_file(1)).has_value();
+  ::umask(mask);
+  ASSERT_TRUE(saved);
   struct stat st {};
-  ASSERT_EQ(::stat((folder / "x.tmp").c_str(), &st), 0);
+  ASSERT_EQ(::stat((folder / "zuna.json").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-
-  write_bytes(folder / "elsewhere", "keep");
-  std::filesystem::create_symlink(folder / "elsewhere", folder / "zuna.json.tmp");
-  auto saved = write_vault_file(files, folder / "zuna.json", sample_file(1));
-  ASSERT_FALSE(saved);
-  EXPECT_TRUE(saved.error().text.starts_with("geçici yazım: ")) << saved.error().text;
-  EXPECT_EQ(read_bytes(folder / "elsewhere"), "keep");
 }
 
 TEST(StoreFiles, OnlyAnAbsentFileCountsAsMissing) {

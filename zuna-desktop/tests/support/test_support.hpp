@@ -1,17 +1,26 @@
 #pragma once
 // Shared pieces of the shell's tests: a private temporary folder, a file
-// system whose k-th call fails, a clock the test moves, a clipboard that
-// records.
+// system whose k-th call fails or stops the process, a clock the test
+// moves, a clipboard that records.
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#endif
 
 #include "app/clipboard.hpp"
 #include "platform/file_system.hpp"
@@ -26,6 +35,8 @@ class TempFolder {
     path_ = std::filesystem::temp_directory_path() /
             ("zarvel-test-" + std::to_string(random()) + "-" + std::to_string(random()));
     std::filesystem::create_directories(path_);
+    // As the program's own folders are: nobody else may write in it.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
@@ -82,53 +93,51 @@ inline std::vector<std::vector<std::string>> read_data_table(const std::string& 
 // every call, writes to an open file included), or every call from it on,
 // failing as a full disk would. A failing write stores half of its bytes first. Every call is
 // logged as "<call> <file name>".
+//
+// With `stop_after` set, the process stops right after that call has done
+// its work: killed with SIGKILL when `stop_kills` is set, else frozen, every
+// later call refused untouched, which leaves the disk as a kill would.
 class FaultyFileSystem final : public FileSystem {
  public:
   int fail_at = 0;
   bool fail_rest = false;  // every call from fail_at on fails
+  int stop_after = 0;
+  bool stop_kills = false;
+  bool stopped = false;
   int calls = 0;
   std::vector<std::string> log;
   IoError injected{IoErrorKind::Other, 28, "No space left on device (os error 28)"};
 
   IoResult<FileInfo> metadata(const std::filesystem::path& path) override {
-    if (enter("metadata", path)) return fail();
-    return inner_.metadata(path);
+    return run("metadata", path, [&] { return inner_.metadata(path); });
   }
   IoStatus create_folders(const std::filesystem::path& path) override {
-    if (enter("create_folders", path)) return fail();
-    return inner_.create_folders(path);
+    return run("create_folders", path, [&] { return inner_.create_folders(path); });
   }
   IoResult<std::string> read_file(const std::filesystem::path& path, std::uint64_t limit) override {
-    if (enter("read_file", path)) return fail();
-    return inner_.read_file(path, limit);
+    return run("read_file", path, [&] { return inner_.read_file(path, limit); });
   }
   IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) override {
-    if (enter("create_private_file", path)) return fail();
-    auto file = inner_.create_private_file(path);
-    if (!file) return std::unexpected(file.error());
-    return std::make_unique<FaultyFile>(*this, std::move(*file), path.filename().string());
+    return run("create_private_file", path, [&] { return wrap(inner_.create_private_file(path), path); });
   }
   IoResult<std::unique_ptr<WritableFile>> create_new_file(const std::filesystem::path& path) override {
-    if (enter("create_new_file", path)) return fail();
-    auto file = inner_.create_new_file(path);
-    if (!file) return std::unexpected(file.error());
-    return std::make_unique<FaultyFile>(*this, std::move(*file), path.filename().string());
+    return run("create_new_file", path, [&] { return wrap(inner_.create_new_file(path), path); });
   }
   IoStatus rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    if (enter("rename " + from.filename().string() + " ->", to)) return fail();
-    return inner_.rename_replacing(from, to);
+    return run("rename " + from.filename().string() + " ->", to, [&] { return inner_.rename_replacing(from, to); });
   }
   IoStatus remove_file(const std::filesystem::path& path) override {
-    if (enter("remove_file", path)) return fail();
-    return inner_.remove_file(path);
+    return run("remove_file", path, [&] { return inner_.remove_file(path); });
+  }
+  IoStatus hard_link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    return run("link " + from.filename().string() + " ->", to, [&] { return inner_.hard_link(from, to); });
   }
   IoStatus copy_file(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    if (enter("copy " + from.filename().string() + " ->", to)) return fail();
-    return inner_.copy_file(from, to);
+    return run("copy " + from.filename().string() + " ->", to, [&] { return inner_.copy_file(from, to); });
   }
   void sync_folder(const std::filesystem::path& path) override {
     log.push_back("sync_folder");
-    inner_.sync_folder(path);
+    if (!stopped) inner_.sync_folder(path);
   }
 
   std::unexpected<IoError> fail() const { return std::unexpected(injected); }
@@ -140,21 +149,24 @@ class FaultyFileSystem final : public FileSystem {
         : owner_(owner), inner_(std::move(inner)), name_(std::move(name)) {}
     IoStatus write(std::string_view bytes) override {
       if (owner_.enter("write", name_)) {
-        (void)inner_->write(bytes.substr(0, bytes.size() / 2));
+        if (!owner_.stopped) (void)inner_->write(bytes.substr(0, bytes.size() / 2));
         return owner_.fail();
       }
-      return inner_->write(bytes);
+      auto r = inner_->write(bytes);
+      owner_.leave();
+      return r;
     }
     IoStatus sync() override {
-      if (owner_.enter("sync", name_)) return owner_.fail();
-      return inner_->sync();
+      return owner_.run("sync", name_, [&] { return inner_->sync(); });
     }
     IoStatus close() override {
       if (owner_.enter("close", name_)) {
         (void)inner_->close();
         return owner_.fail();
       }
-      return inner_->close();
+      auto r = inner_->close();
+      owner_.leave();
+      return r;
     }
 
    private:
@@ -163,15 +175,64 @@ class FaultyFileSystem final : public FileSystem {
     std::string name_;
   };
 
-  // True when this call is the one to fail.
+  IoResult<std::unique_ptr<WritableFile>> wrap(IoResult<std::unique_ptr<WritableFile>> file,
+                                               const std::filesystem::path& path) {
+    if (!file) return std::unexpected(file.error());
+    return std::make_unique<FaultyFile>(*this, std::move(*file), path.filename().string());
+  }
+
+  // The call, unless it is the one to fail; then the stop, when it is due.
+  template <typename Call>
+  auto run(const std::string& call, const std::filesystem::path& path, Call&& inner) -> decltype(inner()) {
+    if (enter(call, path)) return fail();
+    auto result = inner();
+    leave();
+    return result;
+  }
+
+  // True when this call is the one to fail, or the process has stopped.
   bool enter(const std::string& call, const std::filesystem::path& path) {
     log.push_back(call + " " + path.filename().string());
     ++calls;
+    if (stopped) return true;
     return fail_rest ? fail_at > 0 && calls >= fail_at : calls == fail_at;
+  }
+
+  void leave() {
+    if (stop_after == 0 || calls != stop_after) return;
+    stopped = true;
+#ifndef _WIN32
+    if (stop_kills) ::raise(SIGKILL);
+#endif
   }
 
   FileSystem& inner_ = system_file_system();
 };
+
+// Runs `save` on a FaultyFileSystem that stops the process right after its
+// k-th call: in a child process killed there with SIGKILL, or, where there
+// is no fork, frozen in this one. False when the save made fewer calls.
+inline bool save_stopped_after(int k, const std::function<void(FileSystem&)>& save) {
+#ifndef _WIN32
+  const pid_t child = ::fork();
+  if (child == 0) {
+    FaultyFileSystem faulty;
+    faulty.stop_after = k;
+    faulty.stop_kills = true;
+    save(faulty);
+    ::_exit(0);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+#else
+  FaultyFileSystem faulty;
+  faulty.stop_after = k;
+  save(faulty);
+  return faulty.stopped;
+#endif
+}
 
 struct SteppingClock final : Clock {
   std::int64_t unix = 1700000000;
