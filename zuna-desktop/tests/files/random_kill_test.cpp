@@ -5,6 +5,7 @@
 #ifndef _WIN32
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,15 @@ TEST(RandomKills, NeverLoseTheNewestVersionAndTheOneBefore) {
       save_until_killed(vault, audit, pipe_ends[1]);
     }
     ::close(pipe_ends[1]);
+    // Every other child is killed only after its first acknowledged save, so
+    // that the saves go on however slowly a loaded machine starts a child.
+    Acknowledged ack{};
+    pollfd readable{pipe_ends[0], POLLIN, 0};
+    if (kills % 2 == 1 && ::poll(&readable, 1, 5000) == 1 &&
+        ::read(pipe_ends[0], &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack)) {
+      ++acknowledged;
+      (ack.file == 'v' ? known_revision : known_event) = ack.number;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
     ::kill(child, SIGKILL);
     int status = 0;
@@ -97,7 +107,6 @@ TEST(RandomKills, NeverLoseTheNewestVersionAndTheOneBefore) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
     ++kills;
 
-    Acknowledged ack{};
     while (::read(pipe_ends[0], &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack)) {
       ++acknowledged;
       (ack.file == 'v' ? known_revision : known_event) = ack.number;
