@@ -27,8 +27,8 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
-# What every Linux build needs.
-BUILD_PACKAGES="cmake ninja-build g++ pkg-config libssl-dev libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev"
+# What every Linux build needs (openssl decodes the extension key for its id).
+BUILD_PACKAGES="cmake ninja-build g++ pkg-config libssl-dev openssl libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev"
 # The fuzzers: clang 19 is the first Debian clang whose concepts level lets
 # libstdc++ 12 expose std::expected.
 FUZZ_PACKAGES="clang-19 libclang-rt-19-dev"
@@ -38,6 +38,16 @@ DESKTOP_PACKAGES="libimgui-dev libglfw3-dev libgl-dev libx11-dev fonts-dejavu-co
 # The Windows cross-build and its tests under wine; dpkg-dev unpacks the
 # Debian source packages that this build compiles itself.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev"
+
+# node and npm (Debian's nodejs and npm) for the extension's tests, each
+# installed only when its command is missing: a node package from elsewhere
+# may bring npm inside it and conflict with Debian's npm.
+ensure_node() {
+  local need=()
+  command -v node >/dev/null 2>&1 || need+=(nodejs)
+  command -v npm >/dev/null 2>&1 || need+=(npm)
+  [ ${#need[@]} -eq 0 ] || ensure_packages "${need[@]}"
+}
 
 jobs_count() {
   nproc 2>/dev/null || echo 4

@@ -9,17 +9,6 @@
 namespace zuna {
 namespace {
 
-// The rules an entry must keep before it is stored, in the order they are
-// reported: a non-empty id, then each text within its byte limit.
-Status check_entry_fields(const PublicEntry& entry) {
-  if (entry.id.empty()) return std::unexpected(VaultError::invalid_format("id boş olamaz"));
-  ZUNA_CHECK(detail::check_field_length(entry.id, "id"));
-  ZUNA_CHECK(detail::check_field_length(entry.taxpayer_name, "taxpayer_name"));
-  ZUNA_CHECK(detail::check_field_length(entry.vkn, "vkn"));
-  ZUNA_CHECK(detail::check_field_length(entry.userid, "userid"));
-  return detail::check_field_length(entry.note, "note");
-}
-
 // Locked and idle checks, the Editor role and the revision step shared by
 // every entry change; gives the revision the change will seal.
 Result<std::uint64_t> begin_entry_change(Vault& vault) {
@@ -61,7 +50,7 @@ Result<SecretString> reveal_password(Vault& vault, std::string_view id) {
 Status add_entry(Vault& vault, PublicEntry entry, std::string_view password, PersistCallback& persist) {
   ZUNA_TRY(const std::uint64_t revision, begin_entry_change(vault));
   const Session& live = *vault.session;
-  ZUNA_CHECK(check_entry_fields(entry));
+  ZUNA_CHECK(detail::check_entry_fields(entry));
   ZUNA_CHECK(detail::check_field_length(password, "password"));
   const std::size_t count = live.meta.public_entries.size();
   if (position_of_id(live.meta.public_entries, entry.id)) return std::unexpected(VaultError::already_exists());
@@ -80,7 +69,7 @@ Status update_entry(Vault& vault, PublicEntry entry, std::optional<std::string_v
                     PersistCallback& persist) {
   ZUNA_TRY(const std::uint64_t revision, begin_entry_change(vault));
   const Session& live = *vault.session;
-  ZUNA_CHECK(check_entry_fields(entry));
+  ZUNA_CHECK(detail::check_entry_fields(entry));
   if (new_password) ZUNA_CHECK(detail::check_field_length(*new_password, "password"));
   const auto position = position_of_id(live.meta.public_entries, entry.id);
   if (!position) return std::unexpected(VaultError::not_found());

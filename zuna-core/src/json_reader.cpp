@@ -1,5 +1,6 @@
 #include "zuna/json_reader.hpp"
 
+#include "zuna/error.hpp"
 #include "zuna/text.hpp"
 
 #include <limits>
@@ -21,28 +22,9 @@ int hex_value(char c) noexcept {
 
 template <typename Out>
 void append_utf8(Out& out, std::uint32_t cp) {
+  // The decoded text may be a secret: the staging bytes are wiped.
   char buf[4];
-  std::size_t n;
-  if (cp < 0x80) {
-    buf[0] = static_cast<char>(cp);
-    n = 1;
-  } else if (cp < 0x800) {
-    buf[0] = static_cast<char>(0xC0 | (cp >> 6));
-    buf[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    n = 2;
-  } else if (cp < 0x10000) {
-    buf[0] = static_cast<char>(0xE0 | (cp >> 12));
-    buf[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    buf[2] = static_cast<char>(0x80 | (cp & 0x3F));
-    n = 3;
-  } else {
-    buf[0] = static_cast<char>(0xF0 | (cp >> 18));
-    buf[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    buf[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    buf[3] = static_cast<char>(0x80 | (cp & 0x3F));
-    n = 4;
-  }
-  out.append(buf, n);
+  out.append(buf, encode_utf8(cp, buf));
   secure_wipe(buf, sizeof buf);
 }
 
@@ -113,9 +95,8 @@ ReadResult<Type> Reader::peek() {
 }
 
 ReadResult<void> Reader::begin_object() {
-  auto type = peek();
-  if (!type) return std::unexpected(type.error());
-  if (*type != Type::Object) return std::unexpected(type_error("a map"));
+  ZUNA_TRY(auto type, peek());
+  if (type != Type::Object) return std::unexpected(type_error("a map"));
   if (first_.size() >= kMaxDepth) return std::unexpected(error("recursion limit exceeded"));
   ++pos_;
   first_.push_back(true);
@@ -123,9 +104,8 @@ ReadResult<void> Reader::begin_object() {
 }
 
 ReadResult<void> Reader::begin_array() {
-  auto type = peek();
-  if (!type) return std::unexpected(type.error());
-  if (*type != Type::Array) return std::unexpected(type_error("a sequence"));
+  ZUNA_TRY(auto type, peek());
+  if (type != Type::Array) return std::unexpected(type_error("a sequence"));
   if (first_.size() >= kMaxDepth) return std::unexpected(error("recursion limit exceeded"));
   ++pos_;
   first_.push_back(true);
@@ -157,7 +137,7 @@ ReadResult<bool> Reader::next_in(char close) {
     return false;
   }
   if (!first_.back()) {
-    if (auto r = read_separator(close); !r) return std::unexpected(r.error());
+    ZUNA_CHECK(read_separator(close));
   }
   first_.back() = false;
   return true;
@@ -168,7 +148,7 @@ ReadResult<bool> Reader::next_key(std::string& key) {
   if (!more || !*more) return more;
   if (pos_ >= text_.size() || text_[pos_] != '"') return std::unexpected(error("key must be a string"));
   key.clear();
-  if (auto r = read_string_into(key); !r) return std::unexpected(r.error());
+  ZUNA_CHECK(read_string_into(key));
   skip_white_space();
   if (pos_ >= text_.size() || text_[pos_] != ':') return std::unexpected(error("expected `:`"));
   ++pos_;
@@ -233,19 +213,17 @@ ReadResult<void> Reader::read_string_into(Out& out) {
           pos_ += 4;
           return v;
         };
-        auto unit = read_hex4();
-        if (!unit) return std::unexpected(unit.error());
-        std::uint32_t cp = *unit;
+        ZUNA_TRY(auto unit, read_hex4());
+        std::uint32_t cp = unit;
         if (cp >= 0xDC00 && cp <= 0xDFFF) return std::unexpected(error("lone trailing surrogate in hex escape"));
         if (cp >= 0xD800 && cp <= 0xDBFF) {
           if (pos_ + 2 > text_.size() || text_[pos_] != '\\' || text_[pos_ + 1] != 'u') {
             return std::unexpected(error("lone leading surrogate in hex escape"));
           }
           pos_ += 2;
-          auto low = read_hex4();
-          if (!low) return std::unexpected(low.error());
-          if (*low < 0xDC00 || *low > 0xDFFF) return std::unexpected(error("lone leading surrogate in hex escape"));
-          cp = 0x10000 + ((cp - 0xD800) << 10) + (*low - 0xDC00);
+          ZUNA_TRY(auto low, read_hex4());
+          if (low < 0xDC00 || low > 0xDFFF) return std::unexpected(error("lone leading surrogate in hex escape"));
+          cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
         append_utf8(out, cp);
         break;
@@ -286,28 +264,26 @@ ReadResult<std::string_view> Reader::scan_number(bool& integral) {
 }
 
 ReadResult<std::int64_t> Reader::read_i64() {
-  auto type = peek();
-  if (!type) return std::unexpected(type.error());
-  if (*type != Type::Number) return std::unexpected(type_error("i64"));
+  ZUNA_TRY(auto type, peek());
+  if (type != Type::Number) return std::unexpected(type_error("i64"));
   const std::size_t start = pos_;
   bool integral = true;
-  auto digits = scan_number(integral);
-  if (!digits) return std::unexpected(digits.error());
+  ZUNA_TRY(auto digits, scan_number(integral));
   if (!integral) {
     pos_ = start;
     return std::unexpected(type_error("i64"));
   }
-  const bool negative = (*digits)[0] == '-';
+  const bool negative = (digits)[0] == '-';
   // Accumulate the magnitude; the most negative value has one more than the most positive.
   const std::uint64_t max_magnitude =
       negative ? static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1
                : static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
   std::uint64_t magnitude = 0;
-  for (std::size_t i = negative ? 1 : 0; i < digits->size(); ++i) {
-    const std::uint64_t d = static_cast<std::uint64_t>((*digits)[i] - '0');
+  for (std::size_t i = negative ? 1 : 0; i < digits.size(); ++i) {
+    const std::uint64_t d = static_cast<std::uint64_t>((digits)[i] - '0');
     if (magnitude > (max_magnitude - d) / 10) {
       pos_ = start;
-      return std::unexpected(error("invalid value: integer `" + std::string(*digits) + "`, expected i64"));
+      return std::unexpected(error("invalid value: integer `" + std::string(digits) + "`, expected i64"));
     }
     magnitude = magnitude * 10 + d;
   }
@@ -317,28 +293,26 @@ ReadResult<std::int64_t> Reader::read_i64() {
 }
 
 ReadResult<std::uint64_t> Reader::read_unsigned(std::uint64_t max, std::string_view expected) {
-  auto type = peek();
-  if (!type) return std::unexpected(type.error());
-  if (*type != Type::Number) return std::unexpected(type_error(expected));
+  ZUNA_TRY(auto type, peek());
+  if (type != Type::Number) return std::unexpected(type_error(expected));
   const std::size_t start = pos_;
   bool integral = true;
-  auto digits = scan_number(integral);
-  if (!digits) return std::unexpected(digits.error());
+  ZUNA_TRY(auto digits, scan_number(integral));
   if (!integral) {
     pos_ = start;
     return std::unexpected(type_error(expected));
   }
   auto out_of_range = [&] {
     pos_ = start;
-    return std::unexpected(error("invalid value: integer `" + std::string(*digits) + "`, expected " +
+    return std::unexpected(error("invalid value: integer `" + std::string(digits) + "`, expected " +
                                  std::string(expected)));
   };
-  if ((*digits)[0] == '-') {
-    if (*digits == "-0") return 0;
+  if ((digits)[0] == '-') {
+    if (digits == "-0") return 0;
     return out_of_range();
   }
   std::uint64_t value = 0;
-  for (char c : *digits) {
+  for (char c : digits) {
     const std::uint64_t d = static_cast<std::uint64_t>(c - '0');
     if (value > (max - d) / 10) return out_of_range();
     value = value * 10 + d;
@@ -351,15 +325,13 @@ ReadResult<std::uint64_t> Reader::read_u64() {
 }
 
 ReadResult<std::uint32_t> Reader::read_u32() {
-  auto v = read_unsigned(std::numeric_limits<std::uint32_t>::max(), "u32");
-  if (!v) return std::unexpected(v.error());
-  return static_cast<std::uint32_t>(*v);
+  ZUNA_TRY(auto v, read_unsigned(std::numeric_limits<std::uint32_t>::max(), "u32"));
+  return static_cast<std::uint32_t>(v);
 }
 
 ReadResult<std::uint8_t> Reader::read_u8() {
-  auto v = read_unsigned(255, "u8");
-  if (!v) return std::unexpected(v.error());
-  return static_cast<std::uint8_t>(*v);
+  ZUNA_TRY(auto v, read_unsigned(255, "u8"));
+  return static_cast<std::uint8_t>(v);
 }
 
 ReadResult<bool> Reader::read_bool() {
@@ -388,30 +360,27 @@ ReadResult<bool> Reader::read_null_if_present() {
 ReadResult<void> Reader::skip_value() { return skip_value_at_depth(static_cast<int>(first_.size())); }
 
 ReadResult<void> Reader::skip_value_at_depth(int depth) {
-  auto type = peek();
-  if (!type) return std::unexpected(type.error());
-  switch (*type) {
+  ZUNA_TRY(auto type, peek());
+  switch (type) {
     case Type::Object: {
       if (depth >= kMaxDepth) return std::unexpected(error("recursion limit exceeded"));
-      if (auto r = begin_object(); !r) return r;
+      ZUNA_CHECK(begin_object());
       KeySet keys;
       std::string key;
       for (;;) {
-        auto more = next_key(key);
-        if (!more) return std::unexpected(more.error());
-        if (!*more) return {};
+        ZUNA_TRY(auto more, next_key(key));
+        if (!more) return {};
         if (!keys.insert(key)) return std::unexpected(error("duplicate field `" + key + "`"));
-        if (auto r = skip_value_at_depth(depth + 1); !r) return r;
+        ZUNA_CHECK(skip_value_at_depth(depth + 1));
       }
     }
     case Type::Array: {
       if (depth >= kMaxDepth) return std::unexpected(error("recursion limit exceeded"));
-      if (auto r = begin_array(); !r) return r;
+      ZUNA_CHECK(begin_array());
       for (;;) {
-        auto more = next_element();
-        if (!more) return std::unexpected(more.error());
-        if (!*more) return {};
-        if (auto r = skip_value_at_depth(depth + 1); !r) return r;
+        ZUNA_TRY(auto more, next_element());
+        if (!more) return {};
+        ZUNA_CHECK(skip_value_at_depth(depth + 1));
       }
     }
     case Type::String: {
@@ -424,18 +393,15 @@ ReadResult<void> Reader::skip_value_at_depth(int depth) {
     }
     case Type::Number: {
       bool integral = true;
-      auto n = scan_number(integral);
-      if (!n) return std::unexpected(n.error());
+      ZUNA_CHECK(scan_number(integral));
       return {};
     }
     case Type::Bool: {
-      auto b = read_bool();
-      if (!b) return std::unexpected(b.error());
+      ZUNA_CHECK(read_bool());
       return {};
     }
     case Type::Null: {
-      auto n = read_null_if_present();
-      if (!n) return std::unexpected(n.error());
+      ZUNA_CHECK(read_null_if_present());
       return {};
     }
   }
@@ -452,9 +418,8 @@ template <typename Bytes>
 static ReadResult<void> read_bytes_into(Reader& reader, Bytes& out) {
   out.clear();
   return read_array(reader, [&]() -> ReadResult<void> {
-    auto b = reader.read_u8();
-    if (!b) return std::unexpected(b.error());
-    out.push_back(*b);
+    ZUNA_TRY(auto b, reader.read_u8());
+    out.push_back(b);
     return {};
   });
 }

@@ -1,9 +1,33 @@
 #include "zuna/json_writer.hpp"
 
+#include <array>
 #include <charconv>
+#include <cstring>
 
 namespace zuna::json {
 namespace {
+
+struct Decimal {
+  char digits[3];
+  std::size_t length;
+};
+
+constexpr std::array<Decimal, 256> make_decimals() {
+  std::array<Decimal, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    Decimal& d = table[static_cast<std::size_t>(b)];
+    if (b >= 100) {
+      d = {{static_cast<char>('0' + b / 100), static_cast<char>('0' + (b / 10) % 10), static_cast<char>('0' + b % 10)}, 3};
+    } else if (b >= 10) {
+      d = {{static_cast<char>('0' + b / 10), static_cast<char>('0' + b % 10), ' '}, 2};
+    } else {
+      d = {{static_cast<char>('0' + b), ' ', ' '}, 1};
+    }
+  }
+  return table;
+}
+
+constexpr std::array<Decimal, 256> kDecimals = make_decimals();
 
 template <typename Out>
 void append(Out& out, std::string_view text) {
@@ -67,6 +91,71 @@ void write_bytes_compact(SecretString& out, std::span<const std::uint8_t> bytes)
     write_number_to(out, static_cast<unsigned>(bytes[i]));
   }
   out.push_back(']');
+}
+
+
+void PrettyWriter::open_object() {
+  out_.push_back('{');
+  ++depth_;
+  first_ = true;
+}
+
+void PrettyWriter::key(std::string_view name) {
+  next_line();
+  out_.push_back('"');
+  out_.append(name);
+  out_.append("\": ");
+}
+
+void PrettyWriter::open_array() {
+  out_.push_back('[');
+  ++depth_;
+  first_ = true;
+}
+
+void PrettyWriter::bytes(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.empty()) {
+    out_.append("[]");
+    return;
+  }
+  // A ciphertext is most of the file: write it through a raw cursor into
+  // room made once, one ",\n", indent and number per byte.
+  const std::size_t indent = 2 * (depth_ + 1);
+  const std::size_t start = out_.size();
+  out_.resize(start + 1 + bytes.size() * (indent + 5) + 1 + indent);
+  char* p = out_.data() + start;
+  *p++ = '[';
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i) *p++ = ',';
+    *p++ = '\n';
+    std::memset(p, ' ', indent);
+    p += indent;
+    const Decimal& d = kDecimals[bytes[i]];
+    std::memcpy(p, d.digits, 3);
+    p += d.length;
+  }
+  *p++ = '\n';
+  std::memset(p, ' ', indent - 2);
+  p += indent - 2;
+  *p++ = ']';
+  out_.resize(static_cast<std::size_t>(p - out_.data()));
+}
+
+void PrettyWriter::next_line() {
+  if (!first_) out_.push_back(',');
+  first_ = false;
+  out_.push_back('\n');
+  out_.append(2 * depth_, ' ');
+}
+
+void PrettyWriter::close(char bracket) {
+  --depth_;
+  if (!first_) {
+    out_.push_back('\n');
+    out_.append(2 * depth_, ' ');
+  }
+  out_.push_back(bracket);
+  first_ = false;
 }
 
 }  // namespace zuna::json

@@ -46,14 +46,25 @@ Status rewrap_shares(std::vector<KeyShare>& shares, const Key32& section_key,
   return {};
 }
 
-// Wraps `section_key` for the operator in place of its old share, which keeps
-// only its creation time.
-Status replace_share(KeyShare& share, const Key32& section_key, const Key32& kek, Role role,
-                     const KdfParams& params, std::uint64_t revision) {
-  ZUNA_TRY(KeyShare fresh,
-           wrap_key_share(section_key, kek, share.operator_name, role, params, revision, share.created_at));
-  share = std::move(fresh);
+// Fresh section keys for what the change leaves, every share wrapped anew
+// under them: an old share, still in the ".bak" and in every copy of an
+// earlier file, then opens nothing sealed from now on. The secrets key is
+// renewed only with `secrets_too`; a Viewer never held it.
+Status renew_section_keys(Session& work, std::uint64_t revision, bool secrets_too) {
+  const Key32 meta_key = random_key_32();
+  ZUNA_CHECK(rewrap_shares(work.meta_shares, meta_key, work.operator_keys, revision));
+  work.meta_key = meta_key;
+  if (secrets_too) {
+    const Key32 secrets_key = random_key_32();
+    ZUNA_CHECK(rewrap_shares(work.shares, secrets_key, work.operator_keys, revision));
+    work.secrets_key = secrets_key;
+  }
   return {};
+}
+
+void take_new_password(KeyShare& share, Role role, const KdfParams& params) {
+  share.kdf = params;
+  share.role = role;
 }
 
 }  // namespace
@@ -113,18 +124,12 @@ Status remove_operator(Vault& vault, std::string_view name, PersistCallback& per
   const auto key = operator_key_position_for(work.operator_keys, trimmed);
   if (!key) return std::unexpected(VaultError::tampered());
   work.operator_keys.erase(work.operator_keys.begin() + static_cast<std::ptrdiff_t>(*key));
-
-  const Key32 meta_key = random_key_32();
-  ZUNA_CHECK(rewrap_shares(work.meta_shares, meta_key, work.operator_keys, revision));
-  work.meta_key = meta_key;
   if (holds_secrets(removed_role)) {
     const auto secrets_share = share_position_for(work.shares, trimmed);
     if (!secrets_share) return std::unexpected(VaultError::tampered());
     remove_share_at(work.shares, *secrets_share);
-    const Key32 secrets_key = random_key_32();
-    ZUNA_CHECK(rewrap_shares(work.shares, secrets_key, work.operator_keys, revision));
-    work.secrets_key = secrets_key;
   }
+  ZUNA_CHECK(renew_section_keys(work, revision, holds_secrets(removed_role)));
   return detail::commit(vault, std::move(work), revision, persist);
 }
 
@@ -140,20 +145,25 @@ Status rotate_operator(Vault& vault, std::string_view name, std::string_view new
   const KdfParams params = new_kdf_params(vault.kdf_iterations);
   ZUNA_TRY(const Key32 kek, pbkdf2_hmac_sha256(detail::bytes_of(new_password), params));
 
+  // The operator's shares take the new parameters and its listed role; the
+  // renewal below wraps them under the new key-encryption key.
   Session work = live;
   const auto meta_share = share_position_for(work.meta_shares, trimmed);
   if (!meta_share) return std::unexpected(VaultError::tampered());
-  ZUNA_CHECK(replace_share(work.meta_shares[*meta_share], work.meta_key, kek, role, params, revision));
+  take_new_password(work.meta_shares[*meta_share], role, params);
   if (holds_secrets(role)) {
     if (!work.secrets_key) return std::unexpected(VaultError::locked());
     const auto secrets_share = share_position_for(work.shares, trimmed);
     if (!secrets_share) return std::unexpected(VaultError::tampered());
-    ZUNA_CHECK(replace_share(work.shares[*secrets_share], *work.secrets_key, kek, role, params, revision));
+    take_new_password(work.shares[*secrets_share], role, params);
   }
   const auto key = operator_key_position_for(work.operator_keys, trimmed);
   if (!key) return std::unexpected(VaultError::tampered());
   // Assigning releases the old key-encryption key, which wipes it.
   work.operator_keys[*key].kek = SecretBytes(kek.span());
+  // The old password still opens the old shares wherever a copy of an
+  // earlier file lies, so the keys they wrap must not seal anything new.
+  ZUNA_CHECK(renew_section_keys(work, revision, holds_secrets(role)));
   return detail::commit(vault, std::move(work), revision, persist);
 }
 

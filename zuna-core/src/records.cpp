@@ -1,6 +1,7 @@
 #include "zuna/records.hpp"
 
 #include "record_json.hpp"
+#include "zuna/error.hpp"
 #include "zuna/json_writer.hpp"
 
 namespace zuna {
@@ -128,28 +129,24 @@ ReadResult<Role> read_role(Reader& reader) {
     return std::unexpected(reader.error("unknown variant `" + std::string(name) + "`, expected " +
                                         std::string(kExpected)));
   };
-  auto type = reader.peek();
-  if (!type) return std::unexpected(type.error());
+  ZUNA_TRY(auto type, reader.peek());
   std::string name;
-  if (*type == Type::String) {
-    if (auto r = reader.read_string(name); !r) return std::unexpected(r.error());
+  if (type == Type::String) {
+    ZUNA_CHECK(reader.read_string(name));
     return by_name(name);
   }
-  if (*type != Type::Object) return std::unexpected(reader.type_error("enum Role"));
+  if (type != Type::Object) return std::unexpected(reader.type_error("enum Role"));
   // The one-member form: {"Admin": null}.
-  if (auto r = reader.begin_object(); !r) return std::unexpected(r.error());
-  auto more = reader.next_key(name);
-  if (!more) return std::unexpected(more.error());
-  if (!*more) return std::unexpected(reader.error("expected value of enum Role"));
+  ZUNA_CHECK(reader.begin_object());
+  ZUNA_TRY(auto more, reader.next_key(name));
+  if (!more) return std::unexpected(reader.error("expected value of enum Role"));
   auto role = by_name(name);
   if (!role) return role;
-  auto is_null = reader.read_null_if_present();
-  if (!is_null) return std::unexpected(is_null.error());
-  if (!*is_null) return std::unexpected(reader.type_error("unit variant"));
+  ZUNA_TRY(auto is_null, reader.read_null_if_present());
+  if (!is_null) return std::unexpected(reader.type_error("unit variant"));
   std::string extra;
-  more = reader.next_key(extra);
-  if (!more) return std::unexpected(more.error());
-  if (*more) return std::unexpected(reader.error("expected a map with a single key"));
+  ZUNA_TRY(const bool another, reader.next_key(extra));
+  if (another) return std::unexpected(reader.error("expected a map with a single key"));
   return role;
 }
 
@@ -179,9 +176,8 @@ ReadResult<void> read_public_entry(Reader& reader, PublicEntry& out) {
           return reader.read_string(*texts[i]);
         }
         if (i == 7) {
-          auto is_null = reader.read_null_if_present();
-          if (!is_null) return std::unexpected(is_null.error());
-          if (*is_null) {
+          ZUNA_TRY(auto is_null, reader.read_null_if_present());
+          if (is_null) {
             out.rotation_due.reset();
             return {};
           }
@@ -244,16 +240,15 @@ std::expected<VaultMeta, std::string> read_vault_meta(std::string_view text) {
   static constexpr std::array<std::string_view, 3> kFields = {"operators", "public_entries", "entry_count"};
   json::Reader reader(text);
   VaultMeta meta;
-  auto r = json::read_record(
+  ZUNA_CHECK(json::read_record(
       reader, "VaultMeta", kFields,
       [&](std::size_t i) -> json::ReadResult<void> {
         if (i == 0) return read_list(reader, meta.operators, json::read_operator);
         if (i == 1) return read_list(reader, meta.public_entries, json::read_public_entry);
         return json::store(reader.read_u32(), meta.entry_count);
       },
-      json::missing_field(reader, kFields));
-  if (!r) return std::unexpected(r.error());
-  if (auto f = reader.finish(); !f) return std::unexpected(f.error());
+      json::missing_field(reader, kFields)));
+  ZUNA_CHECK(reader.finish());
   return meta;
 }
 
@@ -261,15 +256,14 @@ std::expected<SecretsPayload, std::string> read_secrets_payload(std::string_view
   static constexpr std::array<std::string_view, 2> kFields = {"entries", "operator_keys"};
   json::Reader reader(text);
   SecretsPayload payload;
-  auto r = json::read_record(
+  ZUNA_CHECK(json::read_record(
       reader, "SecretsPayload", kFields,
       [&](std::size_t i) -> json::ReadResult<void> {
         if (i == 0) return read_list(reader, payload.entries, json::read_secret_entry);
         return read_list(reader, payload.operator_keys, json::read_operator_key);
       },
-      json::missing_field(reader, kFields));
-  if (!r) return std::unexpected(r.error());
-  if (auto f = reader.finish(); !f) return std::unexpected(f.error());
+      json::missing_field(reader, kFields)));
+  ZUNA_CHECK(reader.finish());
   return payload;
 }
 

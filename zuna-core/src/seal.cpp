@@ -50,6 +50,9 @@ Result<Domain> encrypt_domain(const Key32& key, const KdfParams& params, std::st
                               std::uint64_t entry_count, std::uint64_t revision,
                               std::span<const std::uint8_t> plaintext) {
   if (entry_count > kMaxEntries) return std::unexpected(VaultError::tampered());
+  // Parameters the file's rules refuse would make a file that never loads
+  // again; refuse them before anything reaches the disk.
+  ZUNA_CHECK(check_kdf_params(params));
   Domain domain;
   domain.nonce = random_nonce_12();
   domain.aad = domain_aad(kFormatVersion, revision, section, static_cast<std::uint32_t>(entry_count));

@@ -11,13 +11,7 @@ namespace detail {
 Status read_preamble(Vault& vault) {
   if (!vault.session) return std::unexpected(VaultError::locked());
   const auto now = vault.clock->monotonic();
-  // A clock that reads earlier than the last activity counts as no time.
-  const std::uint64_t elapsed_ns =
-      now > vault.last_activity
-          ? static_cast<std::uint64_t>(now.count()) - static_cast<std::uint64_t>(vault.last_activity.count())
-          : 0;
-  // Whole milliseconds compared, so nothing can overflow.
-  if (elapsed_ns / 1000000 >= vault.idle_timeout_ms) {
+  if (idle_limit_reached(vault, now)) {
     vault.session.reset();
     vault.last_activity = now;
     return std::unexpected(VaultError::locked());
@@ -63,6 +57,15 @@ Status check_field_length(std::string_view field, std::string_view what) {
   return {};
 }
 
+Status check_entry_fields(const PublicEntry& entry) {
+  if (entry.id.empty()) return std::unexpected(VaultError::invalid_format("id boş olamaz"));
+  ZUNA_CHECK(check_field_length(entry.id, "id"));
+  ZUNA_CHECK(check_field_length(entry.taxpayer_name, "taxpayer_name"));
+  ZUNA_CHECK(check_field_length(entry.vkn, "vkn"));
+  ZUNA_CHECK(check_field_length(entry.userid, "userid"));
+  return check_field_length(entry.note, "note");
+}
+
 Status check_operator_name(std::string_view trimmed) {
   if (trimmed.empty()) return std::unexpected(VaultError::invalid_format("operatör adı boş olamaz"));
   return check_field_length(trimmed, "operator");
@@ -102,6 +105,15 @@ Result<Role> check_decrypted_meta(const VaultFileV2& file, const VaultMeta& meta
 
 }  // namespace
 
+bool idle_limit_reached(const Vault& vault, std::chrono::nanoseconds now) noexcept {
+  const std::uint64_t elapsed_ns =
+      now > vault.last_activity
+          ? static_cast<std::uint64_t>(now.count()) - static_cast<std::uint64_t>(vault.last_activity.count())
+          : 0;
+  // Whole milliseconds compared, so nothing can overflow.
+  return elapsed_ns / 1000000 >= vault.idle_timeout_ms;
+}
+
 Vault form_locked_vault(VaultFileV2 file, const Clock& clock) {
   Vault vault;
   vault.file = std::move(file);
@@ -120,14 +132,7 @@ Result<Vault> create_vault(std::string_view admin_name, std::string_view passwor
   if (entries.size() > kMaxEntries) {
     return std::unexpected(VaultError::limit_exceeded("entries", kMaxEntries, entries.size()));
   }
-  for (const PublicEntry& e : entries) {
-    if (e.id.empty()) return std::unexpected(VaultError::invalid_format("id boş olamaz"));
-    ZUNA_CHECK(detail::check_field_length(e.id, "id"));
-    ZUNA_CHECK(detail::check_field_length(e.taxpayer_name, "taxpayer_name"));
-    ZUNA_CHECK(detail::check_field_length(e.vkn, "vkn"));
-    ZUNA_CHECK(detail::check_field_length(e.userid, "userid"));
-    ZUNA_CHECK(detail::check_field_length(e.note, "note"));
-  }
+  for (const PublicEntry& e : entries) ZUNA_CHECK(detail::check_entry_fields(e));
   for (const SecretEntry& s : initial_secrets) ZUNA_CHECK(detail::check_field_length(s.password, "password"));
   if (initial_secrets.size() != entries.size()) {
     return std::unexpected(VaultError::invalid_format("her kamusal kaydın tam bir şifre eşleşmesi olmalı"));

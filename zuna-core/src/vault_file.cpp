@@ -1,8 +1,6 @@
 #include "zuna/vault_file.hpp"
 
-#include <array>
 #include <charconv>
-#include <cstring>
 
 #include "record_json.hpp"
 #include "zuna/json_writer.hpp"
@@ -10,110 +8,7 @@
 namespace zuna {
 namespace {
 
-struct Decimal {
-  char digits[3];
-  std::size_t length;
-};
-
-constexpr std::array<Decimal, 256> make_decimals() {
-  std::array<Decimal, 256> table{};
-  for (int b = 0; b < 256; ++b) {
-    Decimal& d = table[static_cast<std::size_t>(b)];
-    if (b >= 100) {
-      d = {{static_cast<char>('0' + b / 100), static_cast<char>('0' + (b / 10) % 10), static_cast<char>('0' + b % 10)}, 3};
-    } else if (b >= 10) {
-      d = {{static_cast<char>('0' + b / 10), static_cast<char>('0' + b % 10), ' '}, 2};
-    } else {
-      d = {{static_cast<char>('0' + b), ' ', ' '}, 1};
-    }
-  }
-  return table;
-}
-
-constexpr std::array<Decimal, 256> kDecimals = make_decimals();
-
-// Writes the layout of the vault file: every member and element on its own
-// line, indented two spaces per level.
-class PrettyWriter {
- public:
-  explicit PrettyWriter(std::string& out) : out_(out) {}
-
-  void open_object() {
-    out_.push_back('{');
-    ++depth_;
-    first_ = true;
-  }
-  void close_object() { close('}'); }
-  void key(std::string_view name) {
-    next_line();
-    out_.push_back('"');
-    out_.append(name);
-    out_.append("\": ");
-  }
-  // Starts an element of an array of records.
-  void element() { next_line(); }
-  void open_array() {
-    out_.push_back('[');
-    ++depth_;
-    first_ = true;
-  }
-  void close_array() { close(']'); }
-
-  void string(std::string_view text) { json::write_string(out_, text); }
-  void uint(std::uint64_t value) { json::write_uint(out_, value); }
-  void int64(std::int64_t value) { json::write_int(out_, value); }
-  void null() { out_.append("null"); }
-
-  void bytes(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty()) {
-      out_.append("[]");
-      return;
-    }
-    // A ciphertext is most of the file: write it through a raw cursor into
-    // room made once, one ",\n", indent and number per byte.
-    const std::size_t indent = 2 * (depth_ + 1);
-    const std::size_t start = out_.size();
-    out_.resize(start + 1 + bytes.size() * (indent + 5) + 1 + indent);
-    char* p = out_.data() + start;
-    *p++ = '[';
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (i) *p++ = ',';
-      *p++ = '\n';
-      std::memset(p, ' ', indent);
-      p += indent;
-      const Decimal& d = kDecimals[bytes[i]];
-      std::memcpy(p, d.digits, 3);
-      p += d.length;
-    }
-    *p++ = '\n';
-    std::memset(p, ' ', indent - 2);
-    p += indent - 2;
-    *p++ = ']';
-    out_.resize(static_cast<std::size_t>(p - out_.data()));
-  }
-
- private:
-  void next_line() {
-    if (!first_) out_.push_back(',');
-    first_ = false;
-    out_.push_back('\n');
-    out_.append(2 * depth_, ' ');
-  }
-  void close(char bracket) {
-    --depth_;
-    if (!first_) {
-      out_.push_back('\n');
-      out_.append(2 * depth_, ' ');
-    }
-    out_.push_back(bracket);
-    first_ = false;
-  }
-  std::string& out_;
-  std::size_t depth_ = 0;
-  bool first_ = true;
-};
-
-void write_kdf(PrettyWriter& w, const KdfParams& kdf) {
+void write_kdf(json::PrettyWriter& w, const KdfParams& kdf) {
   w.open_object();
   w.key("algorithm");
   w.string(kdf.algorithm);
@@ -126,7 +21,7 @@ void write_kdf(PrettyWriter& w, const KdfParams& kdf) {
   w.close_object();
 }
 
-void write_domain(PrettyWriter& w, const Domain& d) {
+void write_domain(json::PrettyWriter& w, const Domain& d) {
   w.open_object();
   w.key("kdf");
   write_kdf(w, d.kdf);
@@ -139,7 +34,7 @@ void write_domain(PrettyWriter& w, const Domain& d) {
   w.close_object();
 }
 
-void write_shares(PrettyWriter& w, const std::vector<KeyShare>& shares) {
+void write_shares(json::PrettyWriter& w, const std::vector<KeyShare>& shares) {
   w.open_array();
   for (const KeyShare& s : shares) {
     w.element();
@@ -228,7 +123,7 @@ ReadResult<void> read_key_share(Reader& reader, KeyShare& out) {
 
 std::string serialize_vault_file(const VaultFileV2& file) {
   std::string out;
-  PrettyWriter w(out);
+  json::PrettyWriter w(out);
   w.open_object();
   w.key("format");
   w.uint(file.format);

@@ -20,6 +20,9 @@ Status commit(Vault& vault, Session&& work, std::uint64_t revision, PersistCallb
 // Argument rules shared by several operations.
 Status check_password_length(std::string_view password);
 Status check_field_length(std::string_view field, std::string_view what);
+// The rules an entry must keep before it is stored, in the order they are
+// reported: a non-empty id, then each text within its byte limit.
+Status check_entry_fields(const PublicEntry& entry);
 // An operator name after trimming: not empty, at most 256 bytes.
 Status check_operator_name(std::string_view trimmed);
 

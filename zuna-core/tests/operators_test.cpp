@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "vault_fixture.hpp"
 #include "zuna/share_lookup.hpp"
 
@@ -270,7 +272,22 @@ TEST_F(Operators, RemovingAViewerReplacesOnlyTheMetaKey) {
   EXPECT_EQ(unlock_file(vault.file, kEditor.name, kEditor.password), Role::Editor);
 }
 
-TEST_F(Operators, RotatingAViewerRewrapsOnlyItsMetaShare) {
+// Every other share of the list is wrapped anew under the new section key,
+// with its own parameters, role and creation time, binding `revision`.
+void expect_rewrapped_for_others(const std::vector<KeyShare>& shares, const std::vector<KeyShare>& old_shares,
+                                 std::string_view rotated, std::uint64_t revision) {
+  for (const KeyShare& share : shares) {
+    if (share.operator_name == rotated) continue;
+    const KeyShare& old = share_of(old_shares, share.operator_name);
+    EXPECT_NE(share.wrapped, old.wrapped) << share.operator_name.view();
+    EXPECT_EQ(share.kdf, old.kdf);
+    EXPECT_EQ(share.role, old.role);
+    EXPECT_EQ(share.created_at, old.created_at);
+    EXPECT_EQ(share_revision(share), revision);
+  }
+}
+
+TEST_F(Operators, RotatingAViewerRenewsOnlyTheMetaKey) {
   Vault vault = as(Role::Admin);
   const Vault before = vault;
   ASSERT_TRUE(rotate_operator(vault, " Cem ", kNewPassword, keep));
@@ -279,14 +296,14 @@ TEST_F(Operators, RotatingAViewerRewrapsOnlyItsMetaShare) {
   const KeyShare& new_share = share_of(s.meta_shares, "Cem");
 
   EXPECT_EQ(vault.file.shares, before.file.shares);
-  EXPECT_EQ(share_of(s.meta_shares, "Ayşe"), share_of(before.file.meta_shares, "Ayşe"));
-  EXPECT_EQ(share_of(s.meta_shares, "Berk"), share_of(before.file.meta_shares, "Berk"));
+  EXPECT_TRUE(*s.secrets_key == *before.session->secrets_key);
+  EXPECT_FALSE(s.meta_key == before.session->meta_key);
+  expect_rewrapped_for_others(s.meta_shares, before.file.meta_shares, "Cem", vault.file.revision);
   EXPECT_NE(new_share.kdf.salt, old_share.kdf.salt);
   EXPECT_NE(new_share.nonce, old_share.nonce);
   EXPECT_EQ(share_revision(new_share), vault.file.revision);
   EXPECT_EQ(new_share.created_at, old_share.created_at);
   EXPECT_EQ(s.meta.operators, before.session->meta.operators);
-  EXPECT_TRUE(s.meta_key == before.session->meta_key);
   EXPECT_TRUE(key_of(s, "Cem").kek == SecretBytes(must(pbkdf2_hmac_sha256(bytes_of(kNewPassword),
                                                                           new_share.kdf)).span()));
 
@@ -294,7 +311,7 @@ TEST_F(Operators, RotatingAViewerRewrapsOnlyItsMetaShare) {
   EXPECT_EQ(error_of(unlock_file(vault.file, kViewer.name, kViewer.password)), VaultError::wrong_password());
 }
 
-TEST_F(Operators, RotatingAnEditorRewrapsBothItsShares) {
+TEST_F(Operators, RotatingAnEditorRenewsBothSectionKeys) {
   Vault vault = as(Role::Admin);
   const Vault before = vault;
   ASSERT_TRUE(rotate_operator(vault, "Berk", kNewPassword, keep));
@@ -305,14 +322,69 @@ TEST_F(Operators, RotatingAnEditorRewrapsBothItsShares) {
   EXPECT_NE(secrets_share.kdf, share_of(before.file.shares, "Berk").kdf);
   EXPECT_EQ(share_revision(secrets_share), vault.file.revision);
   EXPECT_EQ(secrets_share.created_at, share_of(before.file.shares, "Berk").created_at);
-  EXPECT_EQ(share_of(s.shares, "Ayşe"), share_of(before.file.shares, "Ayşe"));
-  EXPECT_TRUE(*s.secrets_key == *before.session->secrets_key);
+  EXPECT_FALSE(s.meta_key == before.session->meta_key);
+  EXPECT_FALSE(*s.secrets_key == *before.session->secrets_key);
+  expect_rewrapped_for_others(s.meta_shares, before.file.meta_shares, "Berk", vault.file.revision);
+  expect_rewrapped_for_others(s.shares, before.file.shares, "Berk", vault.file.revision);
 
   Vault reopened = form_locked_vault(vault.file);
   EXPECT_EQ(unlock_vault(reopened, kEditor.name, kNewPassword), Role::Editor);
   EXPECT_EQ(reopened.session->secret_entries, s.secret_entries);
   EXPECT_EQ(error_of(unlock_file(vault.file, kEditor.name, kEditor.password)), VaultError::wrong_password());
 }
+
+// Whoever is given a new password, that operator's old password, with the
+// shares of the file before the change (a ".bak" or an automatic copy),
+// opens nothing of the new file; every other operator still unlocks as before.
+class RotatedPasswords : public Operators, public ::testing::WithParamInterface<Member> {};
+
+TEST_P(RotatedPasswords, OldPasswordWithOldSharesOpensNothingNew) {
+  const Member& rotated = GetParam();
+  Vault vault = as(Role::Admin);
+  const Vault before = vault;
+  ASSERT_TRUE(rotate_operator(vault, rotated.name, kNewPassword, keep));
+  const VaultFileV2& file = vault.file;
+  ASSERT_TRUE(validate_vault_file(file));
+
+  const Key32 old_meta_key = must(unwrap_share(bytes_of(rotated.password),
+                                               share_of(before.file.meta_shares, rotated.name), kFormatVersion));
+  EXPECT_EQ(error_of(decrypt_domain(old_meta_key, file.revision, file.format, file.metadata, "meta")),
+            VaultError::wrong_password());
+  if (holds_secrets(rotated.role)) {
+    const Key32 old_secrets_key = must(unwrap_share(bytes_of(rotated.password),
+                                                    share_of(before.file.shares, rotated.name), kFormatVersion));
+    EXPECT_EQ(error_of(open_secrets(old_secrets_key, file)), VaultError::wrong_password());
+  }
+  // The old shares put in place of the new ones.
+  Vault grafted = form_locked_vault(file);
+  std::ranges::replace_if(
+      grafted.file.meta_shares, [&](const KeyShare& k) { return k.operator_name == rotated.name; },
+      share_of(before.file.meta_shares, rotated.name));
+  if (holds_secrets(rotated.role)) {
+    std::ranges::replace_if(
+        grafted.file.shares, [&](const KeyShare& k) { return k.operator_name == rotated.name; },
+        share_of(before.file.shares, rotated.name));
+  }
+  EXPECT_EQ(error_of(unlock_vault(grafted, rotated.name, rotated.password)), VaultError::wrong_password());
+
+  EXPECT_EQ(unlock_file(file, rotated.name, kNewPassword), rotated.role);
+  EXPECT_EQ(error_of(unlock_file(file, rotated.name, rotated.password)), VaultError::wrong_password());
+  for (const Member& other : {kAdmin, kEditor, kViewer}) {
+    if (std::string_view(other.name) == rotated.name) continue;
+    Vault reopened = form_locked_vault(file);
+    EXPECT_EQ(unlock_vault(reopened, other.name, other.password), other.role) << other.name;
+    ASSERT_TRUE(reopened.session) << other.name;
+    EXPECT_EQ(reopened.session->secret_entries.has_value(), holds_secrets(other.role)) << other.name;
+    EXPECT_EQ(reopened.session->meta.public_entries, before.session->meta.public_entries);
+    if (holds_secrets(other.role)) {
+      EXPECT_EQ(reopened.session->secret_entries, before.session->secret_entries);
+    }
+  }
+  EXPECT_FALSE(share_exists_for(file.shares, kViewer.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRole, RotatedPasswords, ::testing::Values(kAdmin, kEditor, kViewer),
+                         [](const auto& info) { return std::string(role_name(info.param.role)); });
 
 TEST_F(Operators, AnAdminMayGiveItselfANewPassword) {
   Vault vault = as(Role::Admin);

@@ -113,6 +113,8 @@ struct Member {
   Role role;
 };
 
+inline void PrintTo(const Member& member, std::ostream* out) { *out << member.name; }
+
 inline constexpr Member kAdmin{"Ayşe", "yönetici-parolası", Role::Admin};
 inline constexpr Member kEditor{"Berk", "yetkili-parolası", Role::Editor};
 inline constexpr Member kViewer{"Cem", "asistan-parolası", Role::Viewer};

@@ -396,6 +396,20 @@ TEST_P(ChangeContract, FailedPersistKeepsEverythingAndTheRevision) {
   EXPECT_EQ(open_meta(vault.file, vault.session->meta_key), vault.session->meta);
 }
 
+// Every saved file must load again: a change under an iteration count that
+// the file's rules refuse reaches no persist and changes nothing.
+TEST_P(ChangeContract, IterationCountOutsideTheFileRulesPersistsNothing) {
+  const OperationCase& op = GetParam();
+  for (const std::uint32_t iterations : {0u, kMinIterations - 1, kMaxIterations + 1, 4294967295u}) {
+    Vault vault = as(Role::Admin);
+    vault.kdf_iterations = iterations;
+    const Vault before = vault;
+    EXPECT_EQ(error_of(op.run(vault, keep)), VaultError::tampered()) << iterations;
+    expect_unchanged(vault, before);
+  }
+  EXPECT_EQ(keep.calls, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllOperations, OperationContract, ::testing::ValuesIn(kOperations),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(ChangingOperations, ChangeContract, ::testing::ValuesIn(changing_operations()),

@@ -10,10 +10,24 @@ namespace zuna::xlsx {
 namespace {
 
 // Only a format of zeros alone keeps leading zeros ("0000000000" for a tax
-// number); in "#,##0.00" the zeros stand for digits and decimals.
+// number); in "#,##0.00" the zeros stand for digits and decimals. Bracketed
+// sections (a locale as in "[$-41F]0000000000", a colour, a condition) print
+// nothing of the number and do not count; any other text still does.
 std::uint64_t zero_count(std::string_view format_code, std::uint64_t max) {
-  if (format_code.empty() || format_code.find_first_not_of('0') != std::string_view::npos) return 0;
-  return std::min<std::uint64_t>(format_code.size(), max);
+  std::uint64_t zeros = 0;
+  while (!format_code.empty()) {
+    if (format_code.front() == '[') {
+      const std::size_t close = format_code.find(']');
+      if (close == std::string_view::npos) return 0;
+      format_code.remove_prefix(close + 1);
+    } else if (format_code.front() == '0') {
+      ++zeros;
+      format_code.remove_prefix(1);
+    } else {
+      return 0;
+    }
+  }
+  return std::min(zeros, max);
 }
 
 }  // namespace

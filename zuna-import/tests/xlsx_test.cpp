@@ -79,6 +79,37 @@ TEST(Xlsx, ZeroPaddingOnlyForNumbersUnderFormatsOfZeros) {
                    {"", "", "", "", "000001"}}));
 }
 
+// A spreadsheet program in a Turkish locale writes its zeros-only format for
+// a tax number with a locale tag; colours and conditions are bracketed too.
+// None of them prints a character, so the zeros alone still decide.
+TEST(Xlsx, BracketedSectionsDoNotHideAFormatOfZeros) {
+  struct Case {
+    const char* format_code;  // as written in the attribute
+    const char* vkn;
+  };
+  const Case cases[] = {
+      {"[$-41F]0000000000", "0012345678"},
+      {"[Red]0000000000", "0012345678"},
+      {"[&lt;1000]0000000000", "0012345678"},
+      {"[$-41F][Blue]000000000[]0", "0012345678"},
+      {"[$-F400]000", "12345678"},  // its own zeros do not count
+      {"[$-41F]", "12345678"},
+      {"[$-41F]\\0000000000", "12345678"},
+      {"[$-41F]&quot;VKN &quot;0000000000", "12345678"},
+      {"[$-41F]#,##0", "12345678"},
+      {"[Red0000000000", "12345678"},
+  };
+  const std::string sheet = worksheet_xml(kHeader + "<row><c r=\"A2\" t=\"inlineStr\"><is><t>Öz Ltd</t></is></c>"
+                                                    "<c r=\"B2\" s=\"1\"><v>12345678</v></c></row>");
+  for (const Case& c : cases) {
+    const ImportOutcome outcome = read_ok(make_workbook(sheet, {}, styles_xml({{164, c.format_code}}, {0, 164})));
+    ASSERT_EQ(outcome.rows.size(), 1u) << c.format_code;
+    EXPECT_EQ(outcome.rows[0].vkn.view(), c.vkn) << c.format_code;
+    // Neither the padded number nor the bare one has nine digits: no warning.
+    EXPECT_EQ(outcome.warnings, Strings{}) << c.format_code;
+  }
+}
+
 TEST(Xlsx, StylesCountOnlyInsideCellXfsAndFormatsAsTheyStand) {
   const std::string sheet = worksheet_xml(kHeader + "<row><c r=\"B2\" s=\"0\"><v>1</v></c></row>");
   auto vkn = [&](std::string_view styles) {

@@ -16,8 +16,9 @@ Status add_operator(Vault& vault, std::string_view name, std::string_view passwo
 // shares open nothing of the new file.
 Status remove_operator(Vault& vault, std::string_view name, PersistCallback& persist);
 
-// Re-wraps the operator's own shares under its new password; the section
-// keys stay.
+// Wraps the operator's shares under its new password and, as a removal does,
+// replaces the section keys its old password could open, so the old shares
+// left in earlier copies of the file open nothing of the new one.
 Status rotate_operator(Vault& vault, std::string_view name, std::string_view new_password,
                        PersistCallback& persist);
 

@@ -44,6 +44,10 @@ Result<Vault> create_vault(std::string_view admin_name, std::string_view passwor
                            const Clock& clock = system_clock());
 Result<Role> unlock_vault(Vault& vault, std::string_view operator_name, std::string_view password);
 void lock_vault(Vault& vault);
+// The idle limit: no operation has stamped the vault for `idle_timeout_ms`,
+// counted in whole milliseconds; a clock that reads earlier than the last
+// activity counts as no time.
+bool idle_limit_reached(const Vault& vault, std::chrono::nanoseconds now) noexcept;
 // Locks, then lets the file go.
 void drop_vault(Vault& vault);
 

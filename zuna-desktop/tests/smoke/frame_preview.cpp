@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "app.hpp"
-#include "main_window.hpp"
-#include "platform.hpp"
-#include "vault_file_store.hpp"
+#include "app/app.hpp"
+#include "files/vault_file_store.hpp"
+#include "platform/platform.hpp"
+#include "shell/main_window.hpp"
 
 namespace zuna::desktop {
 namespace {

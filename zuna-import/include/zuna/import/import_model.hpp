@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "zuna/file_limits.hpp"
 #include "zuna/secret.hpp"
 
 namespace zuna {
@@ -15,7 +16,7 @@ enum class ImportKind : std::uint8_t { Csv = 0, Xlsx = 1, Unsupported = 2 };
 // Every limit counts bytes of UTF-8; a count equal to its limit is accepted.
 // The defaults are the values the import action passes.
 struct ImportLimits {
-  std::uint64_t max_input_bytes = 5242880;
+  std::uint64_t max_input_bytes = kMaxFileBytes;
   // Also the fields of one CSV row and the cell elements of one XLSX row.
   std::uint64_t max_rows = 1000;
   // Also the number of XLSX cell styles and the widest zero padding.

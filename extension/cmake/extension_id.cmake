@@ -1,0 +1,31 @@
+# The extension id Chrome derives from the manifest's `key`: SHA-256 over the
+# DER public key, its first 32 hex digits, each digit 0-f written as a-p.
+find_program(ZARVEL_OPENSSL_EXECUTABLE openssl REQUIRED)
+
+function(zarvel_extension_id manifest out_var)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
+  file(READ ${manifest} manifest_text)
+  string(JSON key GET "${manifest_text}" key)
+  set(base64_file ${CMAKE_CURRENT_BINARY_DIR}/extension_key.b64)
+  set(der_file ${CMAKE_CURRENT_BINARY_DIR}/extension_key.der)
+  file(WRITE ${base64_file} "${key}")
+  # CMake can hash a file but cannot decode base64 into one.
+  execute_process(COMMAND ${ZARVEL_OPENSSL_EXECUTABLE} base64 -d -A -in ${base64_file} -out ${der_file}
+    RESULT_VARIABLE status)
+  if(status EQUAL 0)
+    file(SIZE ${der_file} der_size)
+  endif()
+  if(NOT status EQUAL 0 OR der_size EQUAL 0)
+    message(FATAL_ERROR "The extension manifest's key is not base64: ${manifest}")
+  endif()
+  file(SHA256 ${der_file} digest)
+  string(SUBSTRING ${digest} 0 32 digits)
+  set(id "")
+  foreach(position RANGE 31)
+    string(SUBSTRING ${digits} ${position} 1 digit)
+    string(FIND "0123456789abcdef" ${digit} value)
+    string(SUBSTRING "abcdefghijklmnop" ${value} 1 letter)
+    string(APPEND id ${letter})
+  endforeach()
+  set(${out_var} ${id} PARENT_SCOPE)
+endfunction()

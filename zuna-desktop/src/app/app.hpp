@@ -1,0 +1,114 @@
+#pragma once
+// The whole state of the main window, owned by the GUI thread.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/clipboard.hpp"
+#include "app/forms.hpp"
+#include "files/appearance_prefs.hpp"
+#include "files/backup_marker.hpp"
+#include "platform/file_system.hpp"
+#include "zuna/audit.hpp"
+#include "zuna/records.hpp"
+#include "zuna/secret.hpp"
+#include "zuna/vault.hpp"
+
+namespace zuna::desktop {
+
+enum class Page : std::uint8_t { Entries = 0, Audit = 1, Operators = 2, Settings = 3 };
+
+// One operator key share of the loaded file, readable while locked.
+struct OperatorChoice {
+  std::string name;
+  Role role = Role::Viewer;
+  friend bool operator==(const OperatorChoice&, const OperatorChoice&) = default;
+};
+
+// What the App reaches the outside world through; tests hand in their own.
+struct AppServices {
+  FileSystem* files = &system_file_system();
+  const Clock* clock = &system_clock();
+  // Recomputed at every use.
+  std::function<std::filesystem::path()> data_folder;
+  // The system clipboard; none when it could not be opened.
+  Clipboard* clipboard = nullptr;
+  // Lets go of the text field being edited and wipes the toolkit's copy of
+  // its text; the window installs it, and without a toolkit it is empty.
+  std::function<void()> forget_text_edit_state;
+};
+
+struct App {
+  AppServices services;
+
+  // Fields that own memory, in this order.
+  std::filesystem::path vault_path;
+  std::optional<Vault> vault;
+  std::string operator_name;  // the actor of audit events
+  std::vector<PublicEntry> entries;
+  std::vector<Operator> operators;
+  std::vector<OperatorChoice> operator_choices;
+  AuditLog audit_log;
+  LockForm lock_form;
+  std::string info_text;
+  std::string error_text;
+  std::string search_text;
+  std::optional<std::string> selected_id;
+  EntryEditor editor;
+  BackupForm backup_form;
+  OperatorForm operator_form;
+  // "kayıt:" or "op:" and the id or name of a delete waiting for its
+  // second click.
+  std::optional<std::string> pending_delete;
+  // The import preview, the bridge (file guard, request channel, pending
+  // approval) and the tray icon take their places here.
+  Marker marker;  // the backup marker, as in `yedek.json`
+
+  // Flags, timers and small values.
+  std::optional<Role> role;  // none means locked
+  bool vault_file_exists = false;
+  bool bak_file_exists = false;
+  bool editor_open = false;
+  Page page = Page::Entries;
+  bool focus_lock_field = true;
+  bool focus_editor = false;
+  bool focus_search = false;
+  bool scroll_to_selected = false;
+  bool rotation_list_open = false;
+  std::optional<std::chrono::nanoseconds> clipboard_clear_at;  // monotonic
+  std::uint64_t auto_lock_secs = 600;
+  bool start_hidden = false;  // "--tepsi" was given
+  // The last automatic-copy attempt or paused notice, for the hourly gap.
+  std::optional<std::chrono::nanoseconds> last_copy_attempt;  // monotonic
+  Theme theme = Theme::System;
+  std::uint32_t scale_percent = kDefaultScalePercent;  // 90, 100, 115 or 130
+  // `yedek.json` was read but did not parse: no automatic copies this run.
+  bool marker_unreadable = false;
+  // The start-with-Windows cache and the tray and quit flags follow here.
+
+  std::filesystem::path data_folder() const { return services.data_folder(); }
+
+  // Every secret field of every form. A new secret field is declared in its
+  // form and added here, and every lock wipes it.
+  template <typename Visit>
+  void for_each_form_secret(Visit&& visit) {
+    for (SecretString* secret : {&lock_form.unlock_password, &lock_form.create_password,
+                                 &lock_form.create_password_repeat, &editor.password, &backup_form.backup_password,
+                                 &backup_form.restore_password, &operator_form.new_operator_password,
+                                 &operator_form.rotate_password}) {
+      visit(*secret);
+    }
+    // The rows of a waiting import join here once imports exist.
+  }
+};
+
+// Builds the App: data folder, audit log, vault file flags, arguments, then
+// the vault file, loaded locked. Never fails; problems end on `error_text`.
+App app_new(const std::vector<std::string>& arguments, AppServices services);
+
+}  // namespace zuna::desktop

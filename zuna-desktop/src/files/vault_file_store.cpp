@@ -1,0 +1,74 @@
+#include "files/vault_file_store.hpp"
+
+#include "files/durable_write.hpp"
+#include "files/path_text.hpp"
+#include "zuna/json_reader.hpp"
+
+namespace zuna::desktop {
+namespace {
+
+std::unexpected<VaultError> storage(std::string_view prefix, const IoError& error) {
+  return std::unexpected(VaultError::storage(std::string(prefix) + error.text));
+}
+
+// A JSON object whose "format" member is the unsigned integer 1, and
+// nothing after it but white space.
+bool is_format_one_file(std::string_view text) {
+  json::Reader reader(text);
+  auto type = reader.peek();
+  if (!type || *type != json::Type::Object || !reader.begin_object()) return false;
+  bool format_one = false;
+  std::string key;
+  for (;;) {
+    auto more = reader.next_key(key);
+    if (!more) return false;
+    if (!*more) break;
+    const std::size_t start = reader.position();
+    if (!reader.skip_value()) return false;
+    if (key == "format") {
+      std::string_view value = text.substr(start, reader.position() - start);
+      value.remove_prefix(std::min(value.find_first_not_of(" \t\r\n"), value.size()));
+      // No other JSON spelling ("1.0", "1e0") is an unsigned integer.
+      format_one = value == "1";
+    }
+  }
+  return format_one && reader.finish().has_value();
+}
+
+}  // namespace
+
+Result<VaultFileV2> read_vault_file(FileSystem& files, const std::filesystem::path& path) {
+  constexpr std::string_view kUnreadable = "zuna okunamadı: ";
+  auto info = files.metadata(path);
+  if (!info) return storage(kUnreadable, info.error());
+  if (info->size > kMaxFileBytes) return std::unexpected(VaultError::tampered());
+  auto text = files.read_file(path, kMaxFileBytes);
+  if (!text) return storage(kUnreadable, text.error());
+  // It may have grown since its size was read.
+  if (text->size() > kMaxFileBytes) return std::unexpected(VaultError::tampered());
+
+  if (auto file = deserialize_vault_file(*text)) return std::move(*file);
+  if (is_format_one_file(*text)) return std::unexpected(VaultError::invalid_format(std::string(kOldFormatText)));
+  return std::unexpected(VaultError::tampered());
+}
+
+Status write_vault_file(FileSystem& files, const std::filesystem::path& path, const VaultFileV2& file) {
+  const std::string text = serialize_vault_file(file);
+  // A larger file could never be read back.
+  if (text.size() > kMaxFileBytes) {
+    return std::unexpected(VaultError::limit_exceeded("vault_file", kMaxFileBytes, text.size()));
+  }
+  auto replaced = replace_file_keeping_previous(files, path, with_extension(path, "json.tmp"),
+                                                with_extension(path, "json.bak"), text);
+  if (replaced) return {};
+  const ReplaceFailure& failure = replaced.error();
+  switch (failure.step) {
+    case ReplaceStep::CreateFolder: return storage("", failure.error);
+    case ReplaceStep::WriteTemporary: return storage("geçici yazım: ", failure.error);
+    case ReplaceStep::BackUpOld: return storage("eski zuna yedeklenemedi: ", failure.error);
+    case ReplaceStep::MoveIntoPlace: return storage("taşınama: ", failure.error);
+  }
+  return storage("", failure.error);
+}
+
+}  // namespace zuna::desktop

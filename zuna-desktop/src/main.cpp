@@ -1,3 +1,0 @@
-#include "app_main.hpp"
-
-int main(int argc, char** argv) { return zuna::desktop::app_main(argc, argv); }

@@ -1,0 +1,172 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/file_system.hpp"
+#include "platform/io_error.hpp"
+#include "platform/platform.hpp"
+
+namespace zuna::desktop {
+
+IoError io_error_from_code(int code) {
+  IoErrorKind kind = IoErrorKind::Other;
+  if (code == ENOENT) kind = IoErrorKind::NotFound;
+  if (code == EACCES || code == EPERM) kind = IoErrorKind::PermissionDenied;
+  return IoError{kind, code, platform::os_error_text(code)};
+}
+
+IoError last_io_error() { return io_error_from_code(errno); }
+
+namespace {
+
+std::unexpected<IoError> fail() { return std::unexpected(last_io_error()); }
+
+// Writes everything, retrying short writes and interruptions.
+IoStatus write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail();
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+class PosixWritableFile final : public WritableFile {
+ public:
+  explicit PosixWritableFile(int fd) : fd_(fd) {}
+  ~PosixWritableFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  IoStatus write(std::string_view bytes) override { return write_all(fd_, bytes); }
+  IoStatus sync() override {
+    if (::fsync(fd_) != 0) return fail();
+    return {};
+  }
+  IoStatus close() override {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return fail();
+    return {};
+  }
+
+ private:
+  int fd_;
+};
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const noexcept { return fd_; }
+  int release() noexcept { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  IoResult<FileInfo> metadata(const std::filesystem::path& path) override {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return fail();
+    return FileInfo{static_cast<std::uint64_t>(st.st_size)};
+  }
+
+  IoStatus create_folders(const std::filesystem::path& path) override {
+    std::filesystem::path prefix;
+    for (const auto& part : path) {
+      prefix /= part;
+      if (part == prefix.root_path() || part.empty()) continue;
+      if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return fail();
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return fail();
+    if (!S_ISDIR(st.st_mode)) return std::unexpected(io_error_from_code(ENOTDIR));
+    return {};
+  }
+
+  IoResult<std::string> read_file(const std::filesystem::path& path, std::uint64_t limit) override {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return fail();
+    std::string out;
+    char buffer[65536];
+    while (out.size() <= limit) {
+      const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return fail();
+      }
+      if (n == 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (out.size() > limit + 1) out.resize(limit + 1);
+    return out;
+  }
+
+  IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) override {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return fail();
+    // A file left from before may carry wider rights.
+    (void)::fchmod(fd, 0600);
+    return std::make_unique<PosixWritableFile>(fd);
+  }
+
+  IoResult<std::unique_ptr<WritableFile>> create_new_file(const std::filesystem::path& path) override {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return fail();
+    return std::make_unique<PosixWritableFile>(fd);
+  }
+
+  IoStatus rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) return fail();
+    return {};
+  }
+
+  IoStatus remove_file(const std::filesystem::path& path) override {
+    if (::unlink(path.c_str()) != 0) return fail();
+    return {};
+  }
+
+  IoStatus copy_file(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) return fail();
+    FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (out.get() < 0) return fail();
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return fail();
+      }
+      if (n == 0) break;
+      if (auto r = write_all(out.get(), std::string_view(buffer, static_cast<std::size_t>(n))); !r) return r;
+    }
+    if (::close(out.release()) != 0) return fail();
+    return {};
+  }
+
+  void sync_folder(const std::filesystem::path& path) override {
+    FileDescriptor fd(::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0) (void)::fsync(fd.get());
+  }
+};
+
+}  // namespace
+
+FileSystem& system_file_system() {
+  static PosixFileSystem files;
+  return files;
+}
+
+}  // namespace zuna::desktop

@@ -1,0 +1,144 @@
+#include <windows.h>
+
+#include <utility>
+
+#include "platform/file_system.hpp"
+#include "platform/io_error.hpp"
+#include "platform/platform.hpp"
+
+namespace zuna::desktop {
+
+IoError io_error_from_code(int code) {
+  IoErrorKind kind = IoErrorKind::Other;
+  if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) kind = IoErrorKind::NotFound;
+  if (code == ERROR_ACCESS_DENIED) kind = IoErrorKind::PermissionDenied;
+  return IoError{kind, code, platform::os_error_text(code)};
+}
+
+IoError last_io_error() { return io_error_from_code(static_cast<int>(::GetLastError())); }
+
+namespace {
+
+std::unexpected<IoError> fail() { return std::unexpected(last_io_error()); }
+
+IoStatus write_all(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!::WriteFile(handle, bytes.data(), chunk, &written, nullptr)) return fail();
+    bytes.remove_prefix(written);
+  }
+  return {};
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    if (valid()) ::CloseHandle(handle_);
+  }
+  bool valid() const noexcept { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const noexcept { return handle_; }
+  HANDLE release() noexcept { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+
+ private:
+  HANDLE handle_;
+};
+
+class Win32WritableFile final : public WritableFile {
+ public:
+  explicit Win32WritableFile(HANDLE handle) : handle_(handle) {}
+  IoStatus write(std::string_view bytes) override { return write_all(handle_.get(), bytes); }
+  IoStatus sync() override {
+    if (!::FlushFileBuffers(handle_.get())) return fail();
+    return {};
+  }
+  IoStatus close() override {
+    if (!::CloseHandle(handle_.release())) return fail();
+    return {};
+  }
+
+ private:
+  Handle handle_;
+};
+
+class Win32FileSystem final : public FileSystem {
+ public:
+  IoResult<FileInfo> metadata(const std::filesystem::path& path) override {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return fail();
+    return FileInfo{(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
+  }
+
+  IoStatus create_folders(const std::filesystem::path& path) override {
+    std::filesystem::path prefix;
+    for (const auto& part : path) {
+      prefix /= part;
+      if (part.empty() || prefix == path.root_name() || prefix == path.root_path()) continue;
+      if (!::CreateDirectoryW(prefix.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) return fail();
+    }
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return fail();
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::unexpected(io_error_from_code(ERROR_DIRECTORY));
+    return {};
+  }
+
+  IoResult<std::string> read_file(const std::filesystem::path& path, std::uint64_t limit) override {
+    Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return fail();
+    std::string out;
+    char buffer[65536];
+    while (out.size() <= limit) {
+      DWORD n = 0;
+      if (!::ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) return fail();
+      if (n == 0) break;
+      out.append(buffer, n);
+    }
+    if (out.size() > limit + 1) out.resize(limit + 1);
+    return out;
+  }
+
+  IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) override {
+    HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return fail();
+    return std::make_unique<Win32WritableFile>(file);
+  }
+
+  IoResult<std::unique_ptr<WritableFile>> create_new_file(const std::filesystem::path& path) override {
+    HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return fail();
+    return std::make_unique<Win32WritableFile>(file);
+  }
+
+  IoStatus rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return fail();
+    return {};
+  }
+
+  IoStatus remove_file(const std::filesystem::path& path) override {
+    if (!::DeleteFileW(path.c_str())) return fail();
+    return {};
+  }
+
+  IoStatus copy_file(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (!::CopyFileW(from.c_str(), to.c_str(), FALSE)) return fail();
+    return {};
+  }
+
+  // MOVEFILE_WRITE_THROUGH has already made the renames durable.
+  void sync_folder(const std::filesystem::path&) override {}
+};
+
+}  // namespace
+
+FileSystem& system_file_system() {
+  static Win32FileSystem files;
+  return files;
+}
+
+}  // namespace zuna::desktop

@@ -1,0 +1,154 @@
+#include "screens/side_panel.hpp"
+
+#include <array>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/role_labels.hpp"
+#include "app/session_actions.hpp"
+#include "ui/fonts.hpp"
+#include "ui/layout.hpp"
+#include "ui/palette.hpp"
+#include "ui/test_hooks.hpp"
+#include "ui/text.hpp"
+#include "ui/widgets.hpp"
+#include "ui/zoom.hpp"
+
+namespace zuna::desktop {
+namespace {
+
+struct NavigationItem {
+  const char* label;
+  Page page;
+};
+
+constexpr std::array<NavigationItem, 4> kNavigation{{
+    {"Kayıtlar", Page::Entries},
+    {"Denetim", Page::Audit},
+    {"Operatörler", Page::Operators},
+    {"Ayarlar", Page::Settings},
+}};
+
+constexpr float kRowHeight = 36.0f;
+
+ImU32 role_tone(Role role) {
+  switch (role) {
+    case Role::Viewer: return tone_colour(Tone::Warning);
+    case Role::Editor: return tone_colour(Tone::Accent);
+    case Role::Admin: break;
+  }
+  return tone_colour(Tone::Success);
+}
+
+// A block with an inner margin and no fill: its content is drawn inside.
+class Margin {
+ public:
+  Margin(float x, float y) : x_(x), y_(y) {
+    add_space(y);
+    ImGui::Indent(pt(x));
+  }
+  Margin(const Margin&) = delete;
+  Margin& operator=(const Margin&) = delete;
+  ~Margin() {
+    ImGui::Unindent(pt(x_));
+    add_space(y_);
+  }
+  // Points between the cursor and the right margin.
+  float width() const { return to_points(ImGui::GetContentRegionAvail().x) - x_; }
+
+ private:
+  float x_;
+  float y_;
+};
+
+void navigation_row(App& app, const NavigationItem& item) {
+  const float width = ImGui::GetWindowWidth();
+  const bool clicked = ImGui::InvisibleButton(item.label, ImVec2(width, pt(kRowHeight)));
+  const bool hovered = ImGui::IsItemHovered();
+  if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+  record_widget(item.label);
+  const ImRect row(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  ImDrawList* painter = ImGui::GetWindowDrawList();
+  const bool selected = app.page == item.page;
+  if (selected) {
+    painter->AddRectFilled(row.Min, row.Max, tone_colour(Tone::SidePanelSelected));
+    painter->AddRectFilled(row.Min, ImVec2(row.Min.x + pt(3.0f), row.Max.y), tone_colour(Tone::Accent));
+  } else if (hovered) {
+    painter->AddRectFilled(row.Min, row.Max, white_alpha(10));
+  }
+  const ImFont* font = ui_font(14.0f);
+  paint_text(painter, font, ImVec2(row.Min.x + pt(16.0f), row.GetCenter().y - font->FontSize * 0.5f),
+             selected ? kWhite : tone_colour(Tone::SidePanelText), item.label);
+  add_space(2.0f);
+  if (clicked) {
+    app.page = item.page;
+    // Also when the page was already shown: the list is read afresh.
+    if (item.page == Page::Operators) reload_operators(app);
+  }
+}
+
+float line_height(const ImFont* font) { return font->FontSize; }
+
+void bottom_block(App& app) {
+  const ImFont* note_font = ui_font(11.0f);
+  const ImFont* badge_font = ui_font(11.5f, FontFamily::Strong);
+  const float spacing = pt(8.0f);
+  const float margin_y = pt(12.0f);
+  const float badge = line_height(badge_font) + pt(6.0f);
+  const float height = badge + spacing + line_height(note_font) + spacing + pt(32.0f);
+  // Filled from the bottom upwards: the block starts where it ends at the
+  // panel's bottom edge, unless the panel is too short for that.
+  const float top = ImGui::GetWindowHeight() - margin_y - height;
+  if (top > ImGui::GetCursorPosY() + margin_y) ImGui::SetCursorPosY(top - margin_y);
+
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, pt(8.0f, 8.0f));
+  {
+    Margin margin(16.0f, 12.0f);
+    const Role role = *app.role;
+    status_badge(app.operator_name + " · " + std::string(short_role_label(role)), role_tone(role));
+    text_label("Veriler bu bilgisayarda, şifreli.", note_font, tone_colour(Tone::SidePanelMuted));
+    const ButtonLook look{.border = white_alpha(60), .text = tone_colour(Tone::SidePanelText)};
+    if (framed_button("Kilitle", look, ImVec2(margin.width(), 32.0f)).clicked) {
+      manual_lock(app);
+    }
+  }
+  ImGui::PopStyleVar();
+}
+
+}  // namespace
+
+void side_panel_header(ImU32 brand, std::string_view version, ImU32 version_colour) {
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, pt(10.0f, 0.0f));
+  paint_brand_mark(28.0f, brand);
+  ImGui::SameLine();
+  ImGui::BeginGroup();
+  text_label("Zarvel", ui_font(15.0f, FontFamily::Strong), kWhite);
+  text_label(version, ui_font(11.0f), version_colour);
+  ImGui::EndGroup();
+  ImGui::PopStyleVar();
+}
+
+void side_panel_ui(App& app) {
+  if (!app.role || !app.vault) return;
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
+  {
+    Margin margin(16.0f, 14.0f);
+    side_panel_header(tone_colour(Tone::PrimaryFill), kVersionText, tone_colour(Tone::SidePanelMuted));
+  }
+  ImGui::Dummy(ImVec2(ImGui::GetWindowWidth(), pt(1.0f)));
+  ImGui::GetWindowDrawList()->AddRectFilled(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), white_alpha(20));
+  add_space(8.0f);
+
+  for (const NavigationItem& item : kNavigation) {
+    if (item.page == Page::Operators && app.role != Role::Admin) continue;
+    navigation_row(app, item);
+    // Reading the operators can find the vault locked, which signs out.
+    if (!app.role) break;
+  }
+  if (app.role) bottom_block(app);
+  ImGui::PopStyleVar();
+}
+
+void manual_lock(App& app) { lock_app(app, "manual", &App::info_text, "Zuna kilitlendi."); }
+
+}  // namespace zuna::desktop

@@ -1,0 +1,42 @@
+#include "shell/app_main.hpp"
+
+#include <imgui.h>
+
+#include <cstdio>
+
+#include "app/app.hpp"
+#include "files/data_folder.hpp"
+#include "platform/platform.hpp"
+#include "shell/instance_name.hpp"
+#include "shell/main_window.hpp"
+
+namespace zuna::desktop {
+namespace {
+
+std::unique_ptr<App> create_main_app(Clipboard& clipboard, const std::vector<std::string>& arguments) {
+  // The program's own Ctrl with plus, minus and 0 set the text scale; the
+  // toolkit has no keyboard zoom, and its mouse-wheel zoom stays off.
+  ImGui::GetIO().FontAllowUserScaling = false;
+  AppServices services;
+  services.clipboard = &clipboard;
+  return std::make_unique<App>(app_new(arguments, std::move(services)));
+}
+
+}  // namespace
+
+int app_main(int argc, char** argv) {
+  const std::filesystem::path folder = data_folder();
+  if (platform::claim_single_instance(instance_name(folder), folder) == platform::InstanceClaim::AlreadyRunning) {
+    platform::show_information(kAlreadyRunningCaption, kAlreadyRunningText);
+    return 0;
+  }
+  const std::vector<std::string> arguments = platform::program_arguments(argc, argv);
+  auto ran = run_main_window([&](Clipboard& clipboard) { return create_main_app(clipboard, arguments); });
+  if (!ran) {
+    std::fprintf(stderr, "Error: %s\n", ran.error().c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace zuna::desktop

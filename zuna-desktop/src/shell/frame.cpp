@@ -1,0 +1,84 @@
+#include "shell/frame.hpp"
+
+#include <algorithm>
+
+#include "app/app.hpp"
+#include "app/automatic_copy.hpp"
+#include "app/clipboard_clearing.hpp"
+#include "app/idle_lock.hpp"
+#include "screens/side_panel.hpp"
+#include "shell/scale_shortcuts.hpp"
+#include "ui/palette.hpp"
+#include "ui/panels.hpp"
+#include "ui/text_fields.hpp"
+#include "ui/theme.hpp"
+
+namespace zuna::desktop {
+namespace {
+
+void draw_panels(App& app) {
+  PanelLayout layout;
+  const float content_width = layout.remaining_width();
+  const float side_width = side_panel_width(content_width);
+  const bool signed_in = app.role && app.vault;
+  if (signed_in) {
+    auto panel = layout.left("##side_panel", side_width, PanelFrame{tone_colour(Tone::SidePanelBackground)});
+    side_panel_ui(app);
+  }
+  {
+    auto panel = layout.bottom(
+        "##status_line", 28.0f,
+        PanelFrame{tone_colour(Tone::CardFill), 1.0f, tone_colour(Tone::Border), ImVec2(16.0f, 6.0f)});
+    // The status line's two notices are drawn here once the page frame
+    // exists.
+  }
+  // The import preview opens this panel as well once imports exist.
+  if (signed_in && app.page == Page::Entries && app.editor_open) {
+    auto panel = layout.right(
+        "##dialog_panel", dialog_panel_width(content_width, side_width),
+        PanelFrame{tone_colour(Tone::CardFill), 1.0f, tone_colour(Tone::StrongBorder), ImVec2(20.0f, 16.0f)});
+    // The entry editor and the import preview are drawn here once they
+    // exist.
+  }
+  {
+    auto panel = layout.central("##central_page",
+                                PanelFrame{tone_colour(Tone::PanelBackground), 0.0f, 0, ImVec2(24.0f, 20.0f)});
+    // The pages, and the lock screen while locked, are drawn here once
+    // they exist.
+  }
+}
+
+}  // namespace
+
+float side_panel_width(float content_width) { return content_width < 700.0f ? 160.0f : 196.0f; }
+
+float dialog_panel_width(float content_width, float side_width) {
+  const float remaining = content_width - side_width;
+  return remaining >= 640.0f ? 380.0f : std::max(remaining - 24.0f, 280.0f);
+}
+
+bool uses_dark_colours(Theme theme, std::optional<bool> system_dark) noexcept {
+  return theme == Theme::Dark || (theme == Theme::System && system_dark.value_or(false));
+}
+
+void update_frame(App& app, FrameContext& frame) {
+  apply_scale_shortcuts(app);
+  apply_zoom(app);
+  frame.request_repaint_after(kRepaintTick);
+  if (clear_clipboard_when_due(app.clipboard_clear_at, app.services.clock->monotonic(), app.services.clipboard)) {
+    app.info_text = kClipboardClearedNotice;
+  }
+  lock_when_idle(app);
+  automatic_copy_step(app);
+  // The bridge intake and the checks of a pending approval come here, then
+  // the tray (set up on the first frame, its icon and menu events),
+  // close-to-tray, start-hidden and quit, once they exist.
+  FrameState& state = frame.state();
+  apply_theme(uses_dark_colours(app.theme, state.system_theme.uses_dark()), state.look);
+  draw_panels(app);
+  // The approval window follows the panels while a request is pending,
+  // once the bridge exists.
+  wipe_released_text_state();
+}
+
+}  // namespace zuna::desktop

@@ -1,0 +1,62 @@
+#pragma once
+// Whole frames of a signed-in App without a window: update_frame in the UI
+// driver, the clock moved by the test.
+
+#include <memory>
+
+#include "shell/frame.hpp"
+#include "support/app_fixture.hpp"
+#include "support/ui_driver.hpp"
+#include "ui/text_fields.hpp"
+
+namespace zuna::desktop::testing {
+
+struct SignedInFrames : SignedIn {
+  FrameState state;
+  RepaintSchedule& repaint = state.repaint;
+  std::unique_ptr<UiDriver> ui;
+
+  void SetUp() override {
+    SignedIn::SetUp();
+    app.services.forget_text_edit_state = forget_text_edit_state;
+    app.editor_open = false;
+    drive(ImVec2(900.0f, 760.0f));
+  }
+  void drive(ImVec2 display) {
+    ui = std::make_unique<UiDriver>(
+        [this] {
+          repaint.clear();
+          FrameContext frame(state);
+          update_frame(app, frame);
+        },
+        display);
+    ui->frame();
+  }
+  // The panel's window when it was shown in the last frame.
+  static const ImGuiWindow* panel(const char* name) {
+    const ImGuiWindow* window = ImGui::FindWindowByName(name);
+    return window && window->Active ? window : nullptr;
+  }
+};
+
+// What every lock leaves: the operator signed out, keys and decrypted texts
+// gone, the clipboard overwritten once and the lock recorded for the
+// operator "Ayşe".
+inline void expect_locked(const App& app, const RecordingClipboard& clipboard, const SteppingClock& clock,
+                          std::string_view target) {
+  EXPECT_FALSE(app.role);
+  EXPECT_FALSE(app.vault->session);
+  EXPECT_EQ(app.vault->last_activity, clock.mono);
+  EXPECT_TRUE(app.entries.empty());
+  EXPECT_FALSE(app.selected_id);
+  EXPECT_TRUE(app.lock_form.unlock_password.empty());
+  EXPECT_TRUE(app.editor.password.empty());
+  EXPECT_FALSE(app.editor.editing);
+  EXPECT_FALSE(app.clipboard_clear_at);
+  EXPECT_EQ(clipboard.texts, std::vector<std::string>{"Zarvel — pano temizlendi"});
+  ASSERT_FALSE(app.audit_log.empty());
+  EXPECT_EQ(app.audit_log[app.audit_log.size() - 1], (AuditEvent{clock.unix, "Ayşe", "lock", std::string(target)}));
+  EXPECT_TRUE(app.operator_name.empty());
+}
+
+}  // namespace zuna::desktop::testing

@@ -1,0 +1,198 @@
+#pragma once
+// Shared pieces of the shell's tests: a private temporary folder, a file
+// system whose k-th call fails, a clock the test moves, a clipboard that
+// records.
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/clipboard.hpp"
+#include "platform/file_system.hpp"
+#include "zuna/clock.hpp"
+
+namespace zuna::desktop::testing {
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() /
+            ("zarvel-test-" + std::to_string(random()) + "-" + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void write_bytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The file's bytes, or none when it does not exist.
+inline std::optional<std::string> read_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline std::string read_data_file(const std::string& name) {
+  return read_bytes(std::filesystem::path(ZARVEL_DESKTOP_TEST_DATA_DIR) / name).value_or("");
+}
+
+// The rows of a table under tests/data: tab-separated fields, blank lines
+// and lines starting with '#' left out.
+inline std::vector<std::vector<std::string>> read_data_table(const std::string& name) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream table(read_data_file(name));
+  std::string line;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+      fields.push_back(line.substr(start, tab - start));
+    }
+    fields.push_back(line.substr(start));
+    rows.push_back(std::move(fields));
+  }
+  return rows;
+}
+
+// The real file system, with call number `fail_at` (counted from 1 over
+// every call, writes to an open file included), or every call from it on,
+// failing as a full disk would. A failing write stores half of its bytes first. Every call is
+// logged as "<call> <file name>".
+class FaultyFileSystem final : public FileSystem {
+ public:
+  int fail_at = 0;
+  bool fail_rest = false;  // every call from fail_at on fails
+  int calls = 0;
+  std::vector<std::string> log;
+  IoError injected{IoErrorKind::Other, 28, "No space left on device (os error 28)"};
+
+  IoResult<FileInfo> metadata(const std::filesystem::path& path) override {
+    if (enter("metadata", path)) return fail();
+    return inner_.metadata(path);
+  }
+  IoStatus create_folders(const std::filesystem::path& path) override {
+    if (enter("create_folders", path)) return fail();
+    return inner_.create_folders(path);
+  }
+  IoResult<std::string> read_file(const std::filesystem::path& path, std::uint64_t limit) override {
+    if (enter("read_file", path)) return fail();
+    return inner_.read_file(path, limit);
+  }
+  IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) override {
+    if (enter("create_private_file", path)) return fail();
+    auto file = inner_.create_private_file(path);
+    if (!file) return std::unexpected(file.error());
+    return std::make_unique<FaultyFile>(*this, std::move(*file), path.filename().string());
+  }
+  IoResult<std::unique_ptr<WritableFile>> create_new_file(const std::filesystem::path& path) override {
+    if (enter("create_new_file", path)) return fail();
+    auto file = inner_.create_new_file(path);
+    if (!file) return std::unexpected(file.error());
+    return std::make_unique<FaultyFile>(*this, std::move(*file), path.filename().string());
+  }
+  IoStatus rename_replacing(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (enter("rename " + from.filename().string() + " ->", to)) return fail();
+    return inner_.rename_replacing(from, to);
+  }
+  IoStatus remove_file(const std::filesystem::path& path) override {
+    if (enter("remove_file", path)) return fail();
+    return inner_.remove_file(path);
+  }
+  IoStatus copy_file(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (enter("copy " + from.filename().string() + " ->", to)) return fail();
+    return inner_.copy_file(from, to);
+  }
+  void sync_folder(const std::filesystem::path& path) override {
+    log.push_back("sync_folder");
+    inner_.sync_folder(path);
+  }
+
+  std::unexpected<IoError> fail() const { return std::unexpected(injected); }
+
+ private:
+  class FaultyFile final : public WritableFile {
+   public:
+    FaultyFile(FaultyFileSystem& owner, std::unique_ptr<WritableFile> inner, std::string name)
+        : owner_(owner), inner_(std::move(inner)), name_(std::move(name)) {}
+    IoStatus write(std::string_view bytes) override {
+      if (owner_.enter("write", name_)) {
+        (void)inner_->write(bytes.substr(0, bytes.size() / 2));
+        return owner_.fail();
+      }
+      return inner_->write(bytes);
+    }
+    IoStatus sync() override {
+      if (owner_.enter("sync", name_)) return owner_.fail();
+      return inner_->sync();
+    }
+    IoStatus close() override {
+      if (owner_.enter("close", name_)) {
+        (void)inner_->close();
+        return owner_.fail();
+      }
+      return inner_->close();
+    }
+
+   private:
+    FaultyFileSystem& owner_;
+    std::unique_ptr<WritableFile> inner_;
+    std::string name_;
+  };
+
+  // True when this call is the one to fail.
+  bool enter(const std::string& call, const std::filesystem::path& path) {
+    log.push_back(call + " " + path.filename().string());
+    ++calls;
+    return fail_rest ? fail_at > 0 && calls >= fail_at : calls == fail_at;
+  }
+
+  FileSystem& inner_ = system_file_system();
+};
+
+struct SteppingClock final : Clock {
+  std::int64_t unix = 1700000000;
+  std::chrono::nanoseconds mono{1'000'000'000};
+  std::int64_t unix_seconds() const override { return unix; }
+  std::chrono::nanoseconds monotonic() const override { return mono; }
+};
+
+// Refuses the next `refusals` writes, as while another program holds it.
+struct RecordingClipboard final : Clipboard {
+  std::vector<std::string> texts;
+  int refusals = 0;
+  bool set_text(std::string_view text) override {
+    if (refusals > 0) {
+      --refusals;
+      return false;
+    }
+    texts.emplace_back(text);
+    return true;
+  }
+  bool set_password(std::string_view password) override { return set_text(password); }
+};
+
+}  // namespace zuna::desktop::testing

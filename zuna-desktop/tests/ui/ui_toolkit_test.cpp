@@ -1,0 +1,221 @@
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/ui_driver.hpp"
+#include "ui/fonts.hpp"
+#include "ui/keys.hpp"
+#include "ui/palette.hpp"
+#include "ui/panels.hpp"
+#include "ui/text.hpp"
+#include "ui/theme.hpp"
+#include "ui/zoom.hpp"
+
+namespace zuna::desktop {
+namespace {
+
+using testing::UiDriver;
+
+TEST(TextFitting, ShowsWhatFitsWholeAndCutsTheRestWithAnEllipsis) {
+  std::vector<std::string> shown;
+  UiDriver ui([&] {
+    const ImFont* font = ui_font(kBodyText);
+    const std::string name = "Yılmaz Muhasebe Ltd. Şti.";
+    const float width = text_width(font, name);
+    shown = {fit_text_to_width(font, name, width), fit_text_to_width(font, name + "x", width),
+             fit_text_to_width(font, name, width / 2.0f), fit_text_to_width(font, "Çok\nsatır", 1000.0f),
+             fit_text_to_width(font, name, 1.0f), fit_text_to_width(font, "", 0.0f)};
+    for (std::size_t i = 1; i < 3; ++i) EXPECT_LE(text_width(font, shown[i]), i == 1 ? width : width / 2.0f);
+  });
+  ui.frame();
+  EXPECT_EQ(shown[0], "Yılmaz Muhasebe Ltd. Şti.");
+  EXPECT_TRUE(shown[1].ends_with("…") && shown[1].starts_with("Yılmaz Muhasebe Ltd.")) << shown[1];
+  EXPECT_TRUE(shown[2].ends_with("…") && shown[2].starts_with("Yılmaz")) << shown[2];
+  EXPECT_EQ(shown[3], "Çok…");
+  EXPECT_EQ(shown[4], "…");
+  EXPECT_EQ(shown[5], "");
+}
+
+TEST(Fonts, EverySizeIsBakedForEveryScale) {
+  std::vector<float> sizes;
+  UiDriver ui([&] {
+    sizes.clear();
+    for (float zoom : {1.0f, 1.3f, 0.9f}) {
+      set_zoom_factor(zoom);
+      sizes.push_back(ui_font(kBodyText)->FontSize);
+      sizes.push_back(ui_font(11.5f, FontFamily::Strong)->FontSize);
+      sizes.push_back(ui_font(kMonospaceText)->FontSize);
+    }
+    // Not baked: the nearest size of the family.
+    sizes.push_back(ui_font(17.0f, FontFamily::Strong)->FontSize);
+    set_zoom_factor(1.0f);
+  });
+  ui.frame();
+  const std::vector<float> expected{14.0f, 11.5f, 13.0f, 14.0f * 1.3f, 11.5f * 1.3f, 13.0f * 1.3f,
+                                    14.0f * 0.9f, 11.5f * 0.9f, 13.0f * 0.9f, 16.0f * 0.9f};
+  ASSERT_EQ(sizes.size(), expected.size());
+  for (std::size_t i = 0; i < sizes.size(); ++i) EXPECT_FLOAT_EQ(sizes[i], expected[i]) << i;
+}
+
+TEST(Fonts, AMaskedFieldDrawsBullets) {
+  bool same_glyph = false;
+  UiDriver ui([&] {
+    const ImFont* masked = masked_field_font();
+    const ImFontGlyph* bullet = masked->FindGlyphNoFallback(0x2022);
+    same_glyph = bullet != nullptr && masked->FindGlyph('*') == bullet;
+  });
+  ui.frame();
+  // Only the toolkit's own stand-in font, which has no bullet, shows stars.
+  if (!ui_font(kBodyText)->FindGlyphNoFallback(0x2022)) GTEST_SKIP() << "no system font";
+  EXPECT_TRUE(same_glyph);
+}
+
+TEST(ConsumedKeys, APressIsTakenOnceAndHiddenFromTheWidgets) {
+  int first = 0;
+  int second = 0;
+  int seen_by_widgets = 0;
+  int plain = 0;
+  UiDriver ui([&] {
+    if (consume_key(Modifiers::Command, Key::Equals)) ++first;
+    if (consume_key(Modifiers::Command, Key::Equals)) ++second;
+    if (ImGui::IsKeyPressed(GLFW_KEY_EQUAL)) ++seen_by_widgets;
+    if (consume_key(Modifiers::None, Key::Escape)) ++plain;
+  });
+  ui.press({GLFW_KEY_EQUAL}, true);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(seen_by_widgets, 0);
+
+  // Ctrl with Alt is AltGr, and a plain key is no command.
+  ui.press({GLFW_KEY_EQUAL}, true, true);
+  ui.press({GLFW_KEY_EQUAL}, false);
+  EXPECT_EQ(first, 1);
+  ui.press({GLFW_KEY_ESCAPE}, true);
+  EXPECT_EQ(plain, 0);
+  ui.press(Key::Escape);
+  EXPECT_EQ(plain, 1);
+}
+
+TEST(ConsumedKeys, KeypadTwinsCountAsTheKey) {
+  int minus = 0;
+  UiDriver ui([&] {
+    if (consume_key(Modifiers::Command, Key::Minus)) ++minus;
+  });
+  ui.press({GLFW_KEY_KP_SUBTRACT}, true);
+  ui.press({GLFW_KEY_MINUS}, true);
+  // Both in one frame: one press.
+  ui.press({GLFW_KEY_MINUS, GLFW_KEY_KP_SUBTRACT}, true);
+  EXPECT_EQ(minus, 3);
+}
+
+struct PanelRects {
+  ImRect left, bottom, right, central;
+  float remaining_after_left = 0.0f;
+};
+
+ImRect window_rect() {
+  const ImVec2 pos = ImGui::GetWindowPos();
+  const ImVec2 size = ImGui::GetWindowSize();
+  return ImRect(pos, ImVec2(pos.x + size.x, pos.y + size.y));
+}
+
+TEST(Panels, TakeTheirStripsInOrderAndTheCentreTakesTheRest) {
+  PanelRects rects;
+  int status_lines = 1;
+  UiDriver ui(
+      [&] {
+        PanelLayout layout;
+        {
+          auto panel = layout.left("##left", 196.0f, PanelFrame{});
+          rects.left = window_rect();
+        }
+        rects.remaining_after_left = layout.remaining_width();
+        {
+          auto panel = layout.bottom("##bottom", 28.0f, PanelFrame{0, 1.0f, 0, ImVec2(16.0f, 6.0f)});
+          for (int i = 0; i < status_lines; ++i) ImGui::TextUnformatted("satır");
+          rects.bottom = window_rect();
+        }
+        {
+          auto panel = layout.right("##right", 380.0f, PanelFrame{});
+          rects.right = window_rect();
+        }
+        {
+          auto panel = layout.central("##central", PanelFrame{});
+          rects.central = window_rect();
+        }
+      },
+      ImVec2(1000.0f, 700.0f));
+  ui.frames(2);
+  EXPECT_EQ(rects.left.Min, ImVec2(0.0f, 0.0f));
+  EXPECT_EQ(rects.left.Max, ImVec2(196.0f, 700.0f));
+  EXPECT_FLOAT_EQ(rects.remaining_after_left, 804.0f);
+  EXPECT_FLOAT_EQ(rects.bottom.Min.x, 196.0f);
+  EXPECT_FLOAT_EQ(rects.bottom.GetHeight(), 28.0f);
+  EXPECT_EQ(rects.right.Max, ImVec2(1000.0f, rects.bottom.Min.y));
+  EXPECT_FLOAT_EQ(rects.right.GetWidth(), 380.0f);
+  EXPECT_EQ(rects.central.Min, ImVec2(196.0f, 0.0f));
+  EXPECT_EQ(rects.central.Max, ImVec2(620.0f, rects.bottom.Min.y));
+
+  // The status line grows with its content from the next frame on.
+  status_lines = 3;
+  ui.frame();
+  EXPECT_FLOAT_EQ(rects.bottom.GetHeight(), 28.0f);
+  ui.frame();
+  EXPECT_GT(rects.bottom.GetHeight(), 3.0f * ui_font(kBodyText)->FontSize + 12.0f);
+  EXPECT_EQ(rects.central.Max.y, rects.bottom.Min.y);
+
+  // At 130 % a point is 1.3 pixels; panels meet on whole pixels.
+  set_zoom_factor(1.3f);
+  ui.frame();
+  EXPECT_FLOAT_EQ(rects.left.GetWidth(), 254.0f);
+  EXPECT_FLOAT_EQ(rects.central.Min.x, 254.0f);
+  EXPECT_FLOAT_EQ(rects.remaining_after_left, (1000.0f - 254.0f) / 1.3f);
+}
+
+TEST(Theme, TheDarkFlagChoosesTheColours) {
+  AppliedLook look;
+  UiDriver ui([] {});
+  ui.frame();
+  for (bool dark : {true, false, true}) {
+    apply_theme(dark, look);
+    EXPECT_EQ(dark_mode_active(), dark);
+    EXPECT_EQ(look.dark, dark);
+    EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_WindowBg],
+              ImGui::ColorConvertU32ToFloat4(tone_colour(Tone::CardFill, dark)));
+  }
+}
+
+TEST(Theme, TheStyleIsDerivedFromItsBaseSoScalesNeverCompound) {
+  AppliedLook look;
+  UiDriver ui([] {});
+  ui.frame();
+  for (float zoom : {1.3f, 0.9f, 1.3f, 1.15f, 1.3f}) {
+    set_zoom_factor(zoom);
+    apply_theme(false, look);
+  }
+  ImGuiStyle expected = app_style(false);
+  expected.ScaleAllSizes(1.3f);
+  EXPECT_EQ(ImGui::GetStyle().FramePadding, expected.FramePadding);
+  EXPECT_EQ(ImGui::GetStyle().ItemSpacing, expected.ItemSpacing);
+  EXPECT_FLOAT_EQ(ImGui::GetStyle().ScrollbarSize, expected.ScrollbarSize);
+
+  // Nothing changed: the style is left as it is.
+  ImGui::GetStyle().Alpha = 0.5f;
+  apply_theme(false, look);
+  EXPECT_FLOAT_EQ(ImGui::GetStyle().Alpha, 0.5f);
+  apply_theme(true, look);
+  EXPECT_FLOAT_EQ(ImGui::GetStyle().Alpha, 1.0f);
+}
+
+TEST(Zoom, ChangesOnlyBeyondTheSinglePrecisionEpsilon) {
+  set_zoom_factor(1.0f);
+  EXPECT_FALSE(set_zoom_factor(1.0f + FLT_EPSILON / 2.0f));
+  EXPECT_TRUE(set_zoom_factor(1.15f));
+  EXPECT_FLOAT_EQ(pt(20.0f), 23.0f);
+  EXPECT_FALSE(set_zoom_factor(0.0f));
+  set_zoom_factor(1.0f);
+}
+
+}  // namespace
+}  // namespace zuna::desktop
