@@ -4,7 +4,7 @@
 // them run for ever.
 #include <benchmark/benchmark.h>
 
-#include "bridge/bridge_peer.hpp"
+#include "support/bridge_peer.hpp"
 
 namespace {
 

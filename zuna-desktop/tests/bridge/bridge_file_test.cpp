@@ -5,10 +5,10 @@
 
 #include "bridge/bridge_file.hpp"
 #include "bridge/bridge_start.hpp"
-#include "bridge/bridge_peer.hpp"
+#include "support/bridge_peer.hpp"
 #include "bridge/token.hpp"
 #include "platform/process.hpp"
-#include "test_support.hpp"
+#include "support/test_support.hpp"
 #include "zuna/random.hpp"
 
 #ifndef _WIN32

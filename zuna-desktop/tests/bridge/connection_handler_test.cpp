@@ -6,7 +6,7 @@
 
 #include "bridge/bridge_timings.hpp"
 #include "bridge/connection_handler.hpp"
-#include "bridge/bridge_peer.hpp"
+#include "support/bridge_peer.hpp"
 #include "zuna/clock.hpp"
 
 #ifndef _WIN32
