@@ -6,6 +6,7 @@
 #include "app/app.hpp"
 #include "app/role_labels.hpp"
 #include "app/session_actions.hpp"
+#include "app/user_texts.hpp"
 #include "ui/fonts.hpp"
 #include "ui/layout.hpp"
 #include "ui/palette.hpp"

@@ -68,6 +68,10 @@ FieldResponse styled_field(const char* id, Text& text, bool masked, const char* 
 
 }  // namespace
 
+ButtonLook link_look() noexcept {
+  return ButtonLook{.fill = 0, .border = 0, .border_width = 0.0f, .text = tone_colour(Tone::Accent)};
+}
+
 float button_width(std::string_view label, bool strong) {
   return to_points(text_width(button_font(strong), label)) + 2.0f * 12.0f;
 }

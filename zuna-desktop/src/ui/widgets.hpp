@@ -37,6 +37,8 @@ struct ButtonLook {
 ButtonLook accent_look() noexcept;
 // The secondary style: the card fill, the strong border, the main text.
 ButtonLook secondary_look() noexcept;
+// Only the text, in the link colour.
+ButtonLook link_look() noexcept;
 
 // Width in points of a button for the label with the style's inner space.
 float button_width(std::string_view label, bool strong);
