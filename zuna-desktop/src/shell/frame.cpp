@@ -6,6 +6,8 @@
 #include "app/automatic_copy.hpp"
 #include "app/clipboard_clearing.hpp"
 #include "app/idle_lock.hpp"
+#include "screens/entries_page.hpp"
+#include "screens/entry_editor.hpp"
 #include "screens/side_panel.hpp"
 #include "shell/scale_shortcuts.hpp"
 #include "ui/palette.hpp"
@@ -37,14 +39,14 @@ void draw_panels(App& app) {
     auto panel = layout.right(
         "##dialog_panel", dialog_panel_width(content_width, side_width),
         PanelFrame{tone_colour(Tone::CardFill), 1.0f, tone_colour(Tone::StrongBorder), ImVec2(20.0f, 16.0f)});
-    // The entry editor and the import preview are drawn here once they
-    // exist.
+    entry_dialogs_ui(app);
   }
   {
     auto panel = layout.central("##central_page",
                                 PanelFrame{tone_colour(Tone::PanelBackground), 0.0f, 0, ImVec2(24.0f, 20.0f)});
-    // The pages, and the lock screen while locked, are drawn here once
-    // they exist.
+    // The other pages, and the lock screen while locked, are drawn here
+    // once they exist.
+    if (signed_in && app.page == Page::Entries) draw_entries_page(app);
   }
 }
 

@@ -2,11 +2,14 @@
 // show the side panel as well: a fresh vault is created in the data folder
 // and its "yönetici" is signed in, as the lock screen would. The theme and
 // the text scale come from `ayar.json` as at every start.
-// Usage: zarvel_frame_preview   (HOME or APPDATA names the data folder)
+// Usage: zarvel_frame_preview [--sahne=<scene>]   (HOME or APPDATA names the
+// data folder); the scenes of the entries page are in entries_scenes.hpp.
 #include <cstdio>
 #include <memory>
 
 #include "app/app.hpp"
+#include "entries_scenes.hpp"
+#include "app/session_actions.hpp"
 #include "files/vault_file_store.hpp"
 #include "platform/platform.hpp"
 #include "shell/main_window.hpp"
@@ -28,6 +31,13 @@ std::unique_ptr<App> signed_in_app(Clipboard& clipboard, const std::vector<std::
   app->vault_file_exists = true;
   app->role = Role::Admin;
   app->operator_name = "Ayşe Yılmaz";
+  reload_entries(*app);
+  for (const std::string& argument : arguments) {
+    if (!argument.starts_with("--sahne=")) continue;
+    if (!set_up_entries_scene(*app, std::string_view(argument).substr(8))) {
+      std::fprintf(stderr, "no scene %s\n", argument.c_str());
+    }
+  }
   return app;
 }
 
