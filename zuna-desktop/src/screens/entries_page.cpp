@@ -157,13 +157,17 @@ void rotation_status_line(App& app, const RotationReminder& reminder, ImU32 tone
 
 void records_list_row(App& app, const RotationItem& item, float right) {
   const std::string id = "##rotation:" + item.id;
-  if (selectable_label(id.c_str(), item.taxpayer_name, app.selected_id == item.id)) app.selected_id = item.id;
+  const std::string state = rotation_item_state(item);
+  const ImFont* state_font = ui_font(11.0f);
+  // The name gets what the state leaves, cut with "…"; the label's own
+  // inner space is 12 on each side.
+  const float room = right - ImGui::GetCursorScreenPos().x - text_width(state_font, state) - pt(8.0f + 24.0f);
+  const std::string name = fit_text_to_width(ui_font(kBodyText), item.taxpayer_name, std::max(room, 0.0f));
+  if (selectable_label(id.c_str(), name, app.selected_id == item.id)) app.selected_id = item.id;
   record_widget(item.taxpayer_name + " (rotasyon)");
   const ImRect label(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
-  const std::string state = rotation_item_state(item);
-  const ImFont* font = ui_font(11.0f);
-  const float x = std::max(right - text_width(font, state), label.Max.x + pt(8.0f));
-  paint_text(ImGui::GetWindowDrawList(), font, ImVec2(x, label.GetCenter().y - font->FontSize * 0.5f),
+  const float x = std::max(right - text_width(state_font, state), label.Max.x + pt(8.0f));
+  paint_text(ImGui::GetWindowDrawList(), state_font, ImVec2(x, label.GetCenter().y - state_font->FontSize * 0.5f),
              tone_colour(item.overdue ? Tone::Danger : Tone::Warning), state);
 }
 
