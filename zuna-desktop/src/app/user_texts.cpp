@@ -8,8 +8,6 @@
 #include "zuna/clock.hpp"
 
 namespace zuna::desktop {
-namespace {
-
 std::string_view long_role_label(std::optional<Role> role) {
   if (!role) return "bilinmiyor";
   switch (*role) {
@@ -20,7 +18,14 @@ std::string_view long_role_label(std::optional<Role> role) {
   return "bilinmiyor";
 }
 
-}  // namespace
+std::string_view short_role_label(Role role) {
+  switch (role) {
+    case Role::Viewer: return "asistan";
+    case Role::Editor: return "yetkili";
+    case Role::Admin: break;
+  }
+  return "yönetici";
+}
 
 std::string vault_error_text(const VaultError& error, std::optional<Role> role) {
   switch (error.kind) {

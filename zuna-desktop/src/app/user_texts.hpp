@@ -16,6 +16,13 @@ namespace zuna::desktop {
 // Shown where the file name of a copy cannot be shown.
 inline constexpr std::string_view kUnshowableName = "?";
 
+// "asistan — şifreler gösterilmez", "yetkili" or "yönetici"; "bilinmiyor"
+// for none.
+std::string_view long_role_label(std::optional<Role> role);
+
+// "asistan", "yetkili" or "yönetici".
+std::string_view short_role_label(Role role);
+
 // `role` is the signed-in role, none when nobody is signed in.
 std::string vault_error_text(const VaultError& error, std::optional<Role> role);
 

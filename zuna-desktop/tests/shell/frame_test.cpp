@@ -63,9 +63,10 @@ TEST_F(Frame, LocksAtTheIdleLimitWhateverTheInput) {
   // Nothing was copied; the clipboard is overwritten all the same.
   testing::expect_locked(app, clipboard, clock, "idle");
   EXPECT_EQ(app.info_text, "Boşta kilit: zuna kapatıldı, anahtar bellekten silindi.");
-  EXPECT_TRUE(app.focus_lock_field);
   EXPECT_EQ(app.page, Page::Audit);
   EXPECT_FALSE(panel("##side_panel"));
+  // The lock card of the same frame took the focus request.
+  EXPECT_FALSE(app.focus_lock_field);
 }
 
 TEST_F(Frame, ASessionTheCoreDroppedIsLockedOnTheNextFrame) {

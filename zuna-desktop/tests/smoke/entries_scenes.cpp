@@ -61,9 +61,12 @@ bool fill_office(App& app) {
 
 }  // namespace
 
+bool is_entries_scene(std::string_view scene) {
+  return scene == "kayitlar" || scene == "duzenleyici" || scene == "bos";
+}
+
 bool set_up_entries_scene(App& app, std::string_view scene) {
   if (scene == "bos") return true;
-  if (scene != "kayitlar" && scene != "duzenleyici") return false;
   if (!fill_office(app)) return false;
   if (scene == "duzenleyici") {
     open_entry_for_change(app, app.entries.at(1));

@@ -11,7 +11,8 @@ struct App;
 
 // "kayitlar": about thirty entries, one selected, the renewal reminder
 // open. "duzenleyici": the same with the editor open on the selected entry.
-// "bos": no entries at all. False for a name that is none of these.
+// "bos": no entries at all. False when the entries could not be added.
+bool is_entries_scene(std::string_view scene);
 bool set_up_entries_scene(App& app, std::string_view scene);
 
 }  // namespace zuna::desktop
