@@ -5,12 +5,17 @@
 //   acilis        a vault file, nobody signed in (the unlock form)
 //   kurtarma      only the previous vault file (the recovery block)
 //   ilk-kullanim  no vault file at all (the first-use form)
+//   kayitlar, duzenleyici, bos
+//                 signed in on the entries page in one of its scenes
+//                 (entries_scenes.hpp)
 // Usage: zarvel_frame_preview [STATE]   (HOME or APPDATA names the data folder)
 #include <cstdio>
 #include <memory>
 #include <string_view>
 
 #include "app/app.hpp"
+#include "app/session_actions.hpp"
+#include "entries_scenes.hpp"
 #include "files/data_folder.hpp"
 #include "files/path_text.hpp"
 #include "files/vault_file_store.hpp"
@@ -42,7 +47,7 @@ std::unique_ptr<App> preview_app(std::string_view state, Clipboard& clipboard,
     (void)write_preview_vault(kVaultFileName);
   } else if (state == "kurtarma") {
     (void)write_preview_vault(path_display_text(with_extension(kVaultFileName, "json.bak")));
-  } else if (state == "oturum") {
+  } else if (state == "oturum" || is_entries_scene(state)) {
     vault = write_preview_vault(kVaultFileName);
   }
   AppServices services;
@@ -53,7 +58,9 @@ std::unique_ptr<App> preview_app(std::string_view state, Clipboard& clipboard,
     app->vault_file_exists = true;
     app->role = Role::Admin;
     app->operator_name = kAdmin;
+    reload_entries(*app);
   }
+  if (is_entries_scene(state) && !set_up_entries_scene(*app, state)) std::fprintf(stderr, "no entries scene\n");
   return app;
 }
 

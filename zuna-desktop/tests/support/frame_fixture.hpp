@@ -26,23 +26,27 @@ inline std::unique_ptr<UiDriver> drive_frames(App& app, FrameState& state, ImVec
   return ui;
 }
 
-struct SignedInFrames : SignedIn {
+// Frames of the App of the fixture `Base`.
+template <typename Base>
+struct FramesOf : Base {
   FrameState state;
   RepaintSchedule& repaint = state.repaint;
   std::unique_ptr<UiDriver> ui;
 
   void SetUp() override {
-    SignedIn::SetUp();
-    app.editor_open = false;
+    Base::SetUp();
+    this->app.editor_open = false;
     drive(ImVec2(900.0f, 760.0f));
   }
-  void drive(ImVec2 display) { ui = drive_frames(app, state, display); }
+  void drive(ImVec2 display) { ui = drive_frames(this->app, state, display); }
   // The panel's window when it was shown in the last frame.
   static const ImGuiWindow* panel(const char* name) {
     const ImGuiWindow* window = ImGui::FindWindowByName(name);
     return window && window->Active ? window : nullptr;
   }
 };
+
+using SignedInFrames = FramesOf<SignedIn>;
 
 // What every lock leaves: the operator signed out, keys, decrypted texts
 // and an armed delete gone, the clipboard overwritten once and the lock recorded for the
