@@ -66,11 +66,6 @@ void for_each_scalar(std::string_view text, Visit&& visit) {
   }
 }
 
-void append_utf8(std::string& out, char32_t c) {
-  char bytes[4];
-  out.append(bytes, encode_utf8(c, bytes));
-}
-
 // Start of the last sequence ending right before `end`.
 std::size_t last_sequence_start(std::string_view text, std::size_t end) noexcept {
   std::size_t start = end - 1;
@@ -131,6 +126,11 @@ std::size_t encode_utf8(char32_t cp, char* out) noexcept {
   out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
   out[3] = static_cast<char>(0x80 | (cp & 0x3F));
   return 4;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  char bytes[4];
+  out.append(bytes, encode_utf8(c, bytes));
 }
 
 bool is_valid_utf8(std::string_view text) noexcept {
