@@ -6,6 +6,8 @@
 #include "app/automatic_copy.hpp"
 #include "app/clipboard_clearing.hpp"
 #include "app/idle_lock.hpp"
+#include "screens/backup_section.hpp"
+#include "screens/import_preview.hpp"
 #include "screens/side_panel.hpp"
 #include "shell/scale_shortcuts.hpp"
 #include "ui/palette.hpp"
@@ -32,19 +34,25 @@ void draw_panels(App& app) {
     // The status line's two notices are drawn here once the page frame
     // exists.
   }
-  // The import preview opens this panel as well once imports exist.
-  if (signed_in && app.page == Page::Entries && app.editor_open) {
+  if (signed_in && app.page == Page::Entries && (app.editor_open || app.import_preview)) {
     auto panel = layout.right(
         "##dialog_panel", dialog_panel_width(content_width, side_width),
         PanelFrame{tone_colour(Tone::CardFill), 1.0f, tone_colour(Tone::StrongBorder), ImVec2(20.0f, 16.0f)});
-    // The entry editor and the import preview are drawn here once they
-    // exist.
+    // The entry editor is drawn here once it exists; a waiting import
+    // stays hidden while it is open.
+    if (!app.editor_open) draw_import_preview(app);
   }
   {
     auto panel = layout.central("##central_page",
                                 PanelFrame{tone_colour(Tone::PanelBackground), 0.0f, 0, ImVec2(24.0f, 20.0f)});
     // The pages, and the lock screen while locked, are drawn here once
     // they exist.
+    // Backup section: shown on its own until the settings page holds it.
+    if (signed_in && app.page == Page::Settings && app.role == Role::Admin) {
+      ImGui::BeginChild("##settings_scroll");
+      draw_backup_section(app);
+      ImGui::EndChild();
+    }
   }
 }
 
