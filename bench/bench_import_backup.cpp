@@ -17,6 +17,7 @@
 #include "files/vault_file_store.hpp"
 #include "zuna/entries.hpp"
 #include "zuna/operators.hpp"
+#include "scratch_folder.hpp"
 
 namespace {
 
@@ -26,23 +27,6 @@ using namespace zuna::desktop;
 
 constexpr std::size_t kRows = 1000;
 constexpr const char* kBackupPassword = "yedek-parolası";
-
-class ScratchFolder {
- public:
-  ScratchFolder()
-      : path_(fs::temp_directory_path() /
-              ("zarvel-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))) {
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "%s\n", what);
