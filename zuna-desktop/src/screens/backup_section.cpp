@@ -15,6 +15,7 @@ namespace {
 
 // At this width or more the two password cards stand side by side.
 constexpr float kSideBySideWidth = 640.0f;
+constexpr float kCardMargin = 16.0f;
 
 void muted_note(std::string_view text) { wrapped_text_label(text, ui_font(11.0f), tone_colour(Tone::MutedText)); }
 
@@ -35,9 +36,9 @@ void backup_buttons(App& app) {
 }
 
 // One password card; whether its button was clicked in this frame.
-bool password_action_card(const char* id, float width, std::string_view title, const char* field_id,
-                          SecretString& field, std::string_view note, const char* button) {
-  Card card(id, width);
+bool password_action_card(float width, std::string_view title, const char* field_id, SecretString& field,
+                          std::string_view note, const char* button) {
+  Card card(to_points(width) - 2.0f * kCardMargin, kCardMargin);
   text_label(title, ui_font(12.0f, FontFamily::Strong), tone_colour(Tone::MutedText));
   add_space(-4.0f);
   // Enter in the field does nothing.
@@ -66,7 +67,7 @@ void draw_backup_section(App& app) {
   const bool side_by_side = to_points(available) >= kSideBySideWidth;
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
   const float width = side_by_side ? (available - spacing) / 2.0f : available;
-  const bool export_clicked = password_action_card("##export_card", width, "Yedek parolası", "##backup_password",
+  const bool export_clicked = password_action_card(width, "Yedek parolası", "##backup_password",
                                                    app.backup_form.backup_password, {}, "Yedek al");
   if (side_by_side) {
     ImGui::SameLine(0.0f, spacing);
@@ -74,7 +75,7 @@ void draw_backup_section(App& app) {
     add_space(8.0f);
   }
   const bool merge_clicked = password_action_card(
-      "##merge_card", width, "Geri yükleme parolası", "##restore_password", app.backup_form.restore_password,
+      width, "Geri yükleme parolası", "##restore_password", app.backup_form.restore_password,
       "Yedekteki yeni kayıtlar eklenir; mevcutlar silinmez.", "Yedekten eksikleri ekle");
 
   if (export_clicked) export_backup_action(app);

@@ -6,9 +6,10 @@
 #include "app/automatic_copy.hpp"
 #include "app/clipboard_clearing.hpp"
 #include "app/idle_lock.hpp"
-#include "screens/backup_section.hpp"
 #include "screens/import_preview.hpp"
+#include "screens/main_pages.hpp"
 #include "screens/side_panel.hpp"
+#include "screens/status_line.hpp"
 #include "shell/scale_shortcuts.hpp"
 #include "ui/palette.hpp"
 #include "ui/panels.hpp"
@@ -31,8 +32,7 @@ void draw_panels(App& app) {
     auto panel = layout.bottom(
         "##status_line", 28.0f,
         PanelFrame{tone_colour(Tone::CardFill), 1.0f, tone_colour(Tone::Border), ImVec2(16.0f, 6.0f)});
-    // The status line's two notices are drawn here once the page frame
-    // exists.
+    draw_status_line(app);
   }
   if (signed_in && app.page == Page::Entries && (app.editor_open || app.import_preview)) {
     auto panel = layout.right(
@@ -45,14 +45,7 @@ void draw_panels(App& app) {
   {
     auto panel = layout.central("##central_page",
                                 PanelFrame{tone_colour(Tone::PanelBackground), 0.0f, 0, ImVec2(24.0f, 20.0f)});
-    // The pages, and the lock screen while locked, are drawn here once
-    // they exist.
-    // Backup section: shown on its own until the settings page holds it.
-    if (signed_in && app.page == Page::Settings && app.role == Role::Admin) {
-      ImGui::BeginChild("##settings_scroll");
-      draw_backup_section(app);
-      ImGui::EndChild();
-    }
+    draw_main_pages(app);
   }
 }
 

@@ -1,36 +1,50 @@
 #include "ui/card.hpp"
 
-#include <algorithm>
 #include <cmath>
+
+#include <imgui_internal.h>
 
 #include "ui/palette.hpp"
 #include "ui/zoom.hpp"
 
 namespace zuna::desktop {
-namespace {
 
-constexpr float kInnerMargin = 16.0f;
-
-}  // namespace
-
-Card::Card(const char* id, float width) : key_(ImGui::GetID(id)) {
-  // Before its first measurement a card is drawn as high as its margins.
-  const float height = ImGui::GetStateStorage()->GetFloat(key_, pt(2.0f * kInnerMargin));
-  ImGui::PushStyleColor(ImGuiCol_ChildBg, tone_colour(Tone::CardFill));
-  ImGui::PushStyleColor(ImGuiCol_Border, tone_colour(Tone::Border));
-  ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, pt(2.0f));
-  ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, std::max(std::round(pt(1.0f)), 1.0f));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, pt(kInnerMargin, kInnerMargin));
-  ImGui::BeginChild(key_, ImVec2(width, height), true, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
-  ImGui::PopStyleVar(3);
-  ImGui::PopStyleColor(2);
+Card::Card(float content_width, float inner_margin)
+    : start_(ImGui::GetCursorScreenPos()), content_width_(pt(content_width)), margin_(pt(inner_margin)) {
+  splitter_.Split(ImGui::GetWindowDrawList(), 2);
+  splitter_.SetCurrentChannel(ImGui::GetWindowDrawList(), 1);
+  ImGui::SetCursorScreenPos(ImVec2(start_.x + margin_, start_.y + margin_));
+  ImGui::BeginGroup();
+  // The toolkit measures the available width to the window's content edge;
+  // inside the card it ends at the column's edge.
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  saved_content_right_ = window->ContentRegionRect.Max.x;
+  saved_work_right_ = window->WorkRect.Max.x;
+  window->ContentRegionRect.Max.x = window->WorkRect.Max.x = start_.x + margin_ + content_width_;
 }
 
 Card::~Card() {
-  // Below the last item, without the spacing that would follow it.
-  const float content = ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + pt(kInnerMargin);
-  ImGui::EndChild();
-  ImGui::GetStateStorage()->SetFloat(key_, std::ceil(content));
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  window->ContentRegionRect.Max.x = saved_content_right_;
+  window->WorkRect.Max.x = saved_work_right_;
+  ImGui::EndGroup();
+  const float bottom = ImGui::GetItemRectMax().y + margin_;
+  const ImRect card(start_, ImVec2(start_.x + content_width_ + 2.0f * margin_, bottom));
+  ImDrawList* painter = ImGui::GetWindowDrawList();
+  splitter_.SetCurrentChannel(painter, 0);
+  painter->AddRectFilled(card.Min, card.Max, tone_colour(Tone::CardFill), pt(2.0f));
+  painter->AddRect(card.Min, card.Max, tone_colour(Tone::Border), pt(2.0f), 0, pt(1.0f));
+  splitter_.Merge(painter);
+  ImGui::SetCursorScreenPos(start_);
+  ImGui::Dummy(card.GetSize());
+}
+
+void separator_line(float spacing) {
+  ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, pt(spacing)));
+  const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  const float middle = std::floor(rect.GetCenter().y);
+  ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(rect.Min.x, middle), ImVec2(rect.Max.x, middle + pt(1.0f)),
+                                            tone_colour(Tone::Border));
 }
 
 }  // namespace zuna::desktop

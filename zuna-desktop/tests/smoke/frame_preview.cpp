@@ -1,9 +1,13 @@
-// The main window with an operator already signed in, so that screenshots
-// show the side panel as well: a fresh vault is created in the data folder
-// and its "yönetici" is signed in, as the lock screen would. The theme and
-// the text scale come from `ayar.json` as at every start.
-// Usage: zarvel_frame_preview   (HOME or APPDATA names the data folder)
-#include <algorithm>
+// The main window in a chosen state, for the screenshots of
+// scripts/gui-screenshots. The theme and the text scale come from
+// `ayar.json` as at every start.
+//   oturum        a fresh vault, its "yönetici" signed in (the side panel)
+//   acilis        a vault file, nobody signed in (the unlock form)
+//   kurtarma      only the previous vault file (the recovery block)
+//   ilk-kullanim  no vault file at all (the first-use form)
+//   yedek         signed in, the backup section with a folder and a copy
+//   ice-aktar     signed in, an import with warnings waiting
+// Usage: zarvel_frame_preview [STATE]   (HOME or APPDATA names the data folder)
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -12,6 +16,8 @@
 #include "app/app.hpp"
 #include "app/backup_actions.hpp"
 #include "app/import_actions.hpp"
+#include "files/data_folder.hpp"
+#include "files/path_text.hpp"
 #include "files/vault_file_store.hpp"
 #include "platform/platform.hpp"
 #include "shell/main_window.hpp"
@@ -19,40 +25,35 @@
 namespace zuna::desktop {
 namespace {
 
-std::unique_ptr<App> signed_in_app(Clipboard& clipboard, const std::vector<std::string>& arguments) {
-  AppServices services;
-  services.clipboard = &clipboard;
-  auto app = std::make_unique<App>(app_new(arguments, std::move(services)));
-  VaultFileStore store(system_file_system(), app->vault_path);
-  auto vault = create_vault("Ayşe Yılmaz", "önizleme-parolası", {}, {}, store);
+constexpr const char* kAdmin = "Ayşe Yılmaz";
+
+// A vault of its own in the data folder, written under `file_name`.
+std::optional<Vault> write_preview_vault(std::string_view file_name) {
+  const std::filesystem::path folder = data_folder();
+  (void)system_file_system().create_folders(folder);
+  VaultFileStore store(system_file_system(), folder / file_name);
+  auto vault = create_vault(kAdmin, "önizleme-parolası", {}, {}, store);
   if (!vault) {
     std::fprintf(stderr, "no vault: %s\n", vault.error().message().c_str());
-    return app;
+    return std::nullopt;
   }
-  app->vault = std::move(*vault);
-  app->vault_file_exists = true;
-  app->role = Role::Admin;
-  app->operator_name = "Ayşe Yılmaz";
-  return app;
+  return std::move(*vault);
 }
 
-// ---- Scenes of the backup section and the import preview ("--sahne yedek",
-// "--sahne ice-aktar"): the state an operator reaches by hand.
+// ---- The states of the backup section and the import preview: what an
+// operator reaches by hand after signing in.
 
-std::string_view scene_of(const std::vector<std::string>& arguments) {
-  auto it = std::ranges::find(arguments, std::string_view("--sahne"));
-  return it != arguments.end() && it + 1 != arguments.end() ? std::string_view(*(it + 1)) : std::string_view();
-}
+bool is_backup_or_import_state(std::string_view state) { return state == "yedek" || state == "ice-aktar"; }
 
-void set_scene(App& app, std::string_view scene) {
+void set_backup_or_import_state(App& app, std::string_view state) {
   const std::filesystem::path folder = app.data_folder();
-  if (scene == "yedek") {
+  if (state == "yedek") {
     app.page = Page::Settings;
     const std::filesystem::path copies = folder / "kopyalar";
     std::filesystem::create_directories(copies);
     set_backup_folder(app, copies);
     copy_vault_now(app);
-  } else if (scene == "ice-aktar") {
+  } else if (state == "ice-aktar") {
     const std::filesystem::path list = folder / "mükellef listesi.csv";
     std::ofstream(list, std::ios::binary) << "Firma;Vergi No;Kullanıcı;Parola;Telefon;E-posta\n"
                                           << "Yıldız Gıda Ltd. Şti.;123456789;yildiz01;Xk9!mP2q;0212;a@b\n"
@@ -63,7 +64,30 @@ void set_scene(App& app, std::string_view scene) {
   }
 }
 
-// ---- end of the scenes
+// ---- end of the backup and import states
+
+std::unique_ptr<App> preview_app(std::string_view state, Clipboard& clipboard,
+                                 const std::vector<std::string>& arguments) {
+  std::optional<Vault> vault;
+  if (state == "acilis") {
+    (void)write_preview_vault(kVaultFileName);
+  } else if (state == "kurtarma") {
+    (void)write_preview_vault(path_display_text(with_extension(kVaultFileName, "json.bak")));
+  } else if (state == "oturum" || is_backup_or_import_state(state)) {
+    vault = write_preview_vault(kVaultFileName);
+  }
+  AppServices services;
+  services.clipboard = &clipboard;
+  auto app = std::make_unique<App>(app_new(arguments, std::move(services)));
+  if (vault) {
+    app->vault = std::move(*vault);
+    app->vault_file_exists = true;
+    app->role = Role::Admin;
+    app->operator_name = kAdmin;
+    set_backup_or_import_state(*app, state);
+  }
+  return app;
+}
 
 }  // namespace
 }  // namespace zuna::desktop
@@ -71,11 +95,8 @@ void set_scene(App& app, std::string_view scene) {
 int main(int argc, char** argv) {
   using namespace zuna::desktop;
   const std::vector<std::string> arguments = platform::program_arguments(argc, argv);
-  auto ran = run_main_window([&](Clipboard& clipboard) {
-    auto app = signed_in_app(clipboard, arguments);
-    set_scene(*app, scene_of(arguments));  // the scenes of the backup section and the import preview
-    return app;
-  });
+  const std::string_view state = argc > 1 ? std::string_view(argv[1]) : std::string_view("oturum");
+  auto ran = run_main_window([&](Clipboard& clipboard) { return preview_app(state, clipboard, arguments); });
   if (!ran) {
     std::fprintf(stderr, "Error: %s\n", ran.error().c_str());
     return 1;

@@ -11,6 +11,21 @@
 
 namespace zuna::desktop::testing {
 
+// Whole frames of `app`, with the toolkit's edit state wiped as the window
+// does.
+inline std::unique_ptr<UiDriver> drive_frames(App& app, FrameState& state, ImVec2 display) {
+  app.services.forget_text_edit_state = forget_text_edit_state;
+  auto ui = std::make_unique<UiDriver>(
+      [&app, &state] {
+        state.repaint.clear();
+        FrameContext frame(state);
+        update_frame(app, frame);
+      },
+      display);
+  ui->frame();
+  return ui;
+}
+
 struct SignedInFrames : SignedIn {
   FrameState state;
   RepaintSchedule& repaint = state.repaint;
@@ -18,20 +33,10 @@ struct SignedInFrames : SignedIn {
 
   void SetUp() override {
     SignedIn::SetUp();
-    app.services.forget_text_edit_state = forget_text_edit_state;
     app.editor_open = false;
     drive(ImVec2(900.0f, 760.0f));
   }
-  void drive(ImVec2 display) {
-    ui = std::make_unique<UiDriver>(
-        [this] {
-          repaint.clear();
-          FrameContext frame(state);
-          update_frame(app, frame);
-        },
-        display);
-    ui->frame();
-  }
+  void drive(ImVec2 display) { ui = drive_frames(app, state, display); }
   // The panel's window when it was shown in the last frame.
   static const ImGuiWindow* panel(const char* name) {
     const ImGuiWindow* window = ImGui::FindWindowByName(name);
