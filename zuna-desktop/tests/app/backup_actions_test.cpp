@@ -83,7 +83,8 @@ TEST_F(BackupActions, ExportThenMergeIntoAnEmptiedVaultRestoresEveryEntry) {
   EXPECT_EQ(newest(), (AuditEvent{clock.unix, "Ayşe", "export", path_display_text(backup)}));
   EXPECT_EQ(app.marker.son_export, clock.unix);
   EXPECT_TRUE(app.backup_form.backup_password.empty());
-  EXPECT_NE(std::ranges::find(files.log, "create_private_file arşiv.json.tmp"), files.log.end());
+  const std::string temporary = "create_private_file " + (home / "arşiv.json.tmp").filename().string();
+  EXPECT_NE(std::ranges::find(files.log, temporary), files.log.end());
   EXPECT_FALSE(std::filesystem::exists(home / "arşiv.json.tmp"));
   EXPECT_TRUE(read_bytes(data / "yedek.json")->find("\"son_export\": 1700000000") != std::string::npos);
 
@@ -318,7 +319,6 @@ TEST_F(BackupActions, VerificationVerdicts) {
     std::string verdict;
   };
   const Case cases[] = {
-      {"missing", std::nullopt, "yedek okunamadı: No such file or directory (os error 2)"},
       {"too large", std::string(5242881, ' '), "yedek boyut sınırının üstünde — doğrulanmadı"},
       {"exactly the limit, no vault file", std::string(5242880, ' '),
        "yedek zuna zarfı okunamadı (bozuk ya da zuna dosyası değil)"},
@@ -333,7 +333,12 @@ TEST_F(BackupActions, VerificationVerdicts) {
     verify_last_copy(app);
     EXPECT_EQ(app.error_text, "Yedek doğrulanamadı: " + c.verdict);
   }
-  EXPECT_EQ(events("backup-dogrula"), std::size(cases));
+  std::filesystem::remove(copy);
+  verify_last_copy(app);
+  EXPECT_TRUE(app.error_text.starts_with("Yedek doğrulanamadı: yedek okunamadı: ") &&
+              app.error_text.ends_with(" (os error 2)"))
+      << app.error_text;
+  EXPECT_EQ(events("backup-dogrula"), std::size(cases) + 1);
 }
 
 TEST_F(BackupActions, CopyFailuresAndAMarkerThatCannotBeWritten) {

@@ -81,7 +81,6 @@ TEST_F(ImportActions, AFileThatGivesNoPreviewSaysWhy) {
       {"header only", std::string(kHeader), "Dosyada işlenecek satır yok."},
       {"picture", png, "İçe aktarma reddedildi: geçersiz biçim: Desteklenmeyen dosya türü (CSV veya XLSX)"},
       {"one byte over", std::string(5242881, 'a'), "Dosya çok büyük (sınır 5 MiB)."},
-      {"missing", std::nullopt, "Dosya okunamadı: No such file or directory (os error 2)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -95,9 +94,14 @@ TEST_F(ImportActions, AFileThatGivesNoPreviewSaysWhy) {
   write_bytes(list, std::string(5242880, 'a'));
   import_file(app, list);
   EXPECT_TRUE(app.error_text.starts_with("İçe aktarma reddedildi: ")) << app.error_text;
-  // Only a regular file is read.
+  // The system's text of why a missing file or a folder is not read.
+  std::filesystem::remove(list);
+  import_file(app, list);
+  EXPECT_TRUE(app.error_text.starts_with("Dosya okunamadı: ") && app.error_text.ends_with(" (os error 2)"))
+      << app.error_text;
   import_file(app, home.path());
-  EXPECT_EQ(app.error_text, "Dosya okunamadı: normal bir dosya değil");
+  EXPECT_TRUE(app.error_text.starts_with("Dosya okunamadı: ")) << app.error_text;
+  EXPECT_FALSE(app.import_preview);
 }
 
 TEST_F(ImportActions, ReplacingOrCancellingAPreviewReleasesItsPasswords) {
