@@ -17,6 +17,7 @@
 #include "zuna/file_limits.hpp"
 #include "zuna/seal.hpp"
 #include "zuna/vault_file.hpp"
+#include "scratch_folder.hpp"
 
 namespace {
 
@@ -102,24 +103,6 @@ std::size_t largest_full_count() {
   while (count < zuna::kMaxEntries && sealed_bytes(vault_of(count + 1, full_entry)) <= budget) ++count;
   return count;
 }
-
-// A data folder of its own for one benchmark, removed afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder()
-      : path_(fs::temp_directory_path() /
-              ("zarvel-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))) {
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 void run_changes(benchmark::State& state, zuna::Vault vault,
                  const std::function<void(zuna::PublicEntry&, std::size_t)>& change) {

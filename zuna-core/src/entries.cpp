@@ -48,21 +48,38 @@ Result<SecretString> reveal_password(Vault& vault, std::string_view id) {
 }
 
 Status add_entry(Vault& vault, PublicEntry entry, std::string_view password, PersistCallback& persist) {
-  ZUNA_TRY(const std::uint64_t revision, begin_entry_change(vault));
-  const Session& live = *vault.session;
+  EntryBatch batch(vault);
+  ZUNA_CHECK(batch.add(std::move(entry), password));
+  return batch.commit(persist);
+}
+
+Status EntryBatch::add(PublicEntry entry, std::string_view password) {
+  if (!work_) {
+    ZUNA_TRY(revision_, begin_entry_change(vault_));
+    // The decrypted session is copied once for the whole batch.
+    work_ = *vault_.session;
+  }
+  Session& work = *work_;
   ZUNA_CHECK(detail::check_entry_fields(entry));
   ZUNA_CHECK(detail::check_field_length(password, "password"));
-  const std::size_t count = live.meta.public_entries.size();
-  if (position_of_id(live.meta.public_entries, entry.id)) return std::unexpected(VaultError::already_exists());
+  const std::size_t count = work.meta.public_entries.size();
+  if (position_of_id(work.meta.public_entries, entry.id)) return std::unexpected(VaultError::already_exists());
   if (count >= kMaxEntries) return std::unexpected(VaultError::limit_exceeded("entries", kMaxEntries, count + 1));
-  if (!live.secret_entries) return std::unexpected(VaultError::locked());
+  if (!work.secret_entries) return std::unexpected(VaultError::locked());
 
-  Session work = live;
-  entry.updated_at = vault.clock->unix_seconds();
+  entry.updated_at = vault_.clock->unix_seconds();
   work.secret_entries->push_back(SecretEntry{entry.id, SecretString(password)});
   work.meta.public_entries.push_back(std::move(entry));
   work.meta.entry_count = static_cast<std::uint32_t>(work.meta.public_entries.size());
-  return detail::commit(vault, std::move(work), revision, persist);
+  ++added_;
+  return {};
+}
+
+Status EntryBatch::commit(PersistCallback& persist) {
+  if (added_ == 0) return {};
+  Status committed = detail::commit(vault_, std::move(*work_), revision_, persist);
+  work_.reset();
+  return committed;
 }
 
 Status update_entry(Vault& vault, PublicEntry entry, std::optional<std::string_view> new_password,

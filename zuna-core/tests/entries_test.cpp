@@ -191,6 +191,63 @@ TEST_F(Entries, ThousandthEntryIsAccepted) {
             VaultError::limit_exceeded("entries", 1000, 1001));
 }
 
+TEST_F(Entries, BatchChecksEachEntryAsOneAddAndSavesOnce) {
+  Vault vault = as(Role::Editor);
+  fill_to(*vault.session, 997);
+  const Vault before = vault;
+  EntryBatch batch(vault);
+  EXPECT_TRUE(batch.add(make_entry("b1", "Bir"), "şifre-1"));
+  // Against the vault and against the batch itself.
+  EXPECT_EQ(error_of(batch.add(make_entry("e1", "x"), "p")), VaultError::already_exists());
+  EXPECT_EQ(error_of(batch.add(make_entry("b1", "x"), "p")), VaultError::already_exists());
+  EXPECT_EQ(error_of(batch.add(make_entry("b2", "x"), std::string(257, 'p'))),
+            VaultError::limit_exceeded("password", 256, 257));
+  EXPECT_TRUE(batch.add(make_entry("b2", "İki", 1600000000), "şifre-2"));
+  EXPECT_TRUE(batch.add(make_entry("b3", "Üç"), "şifre-3"));
+  // The thousand counts what the batch added.
+  EXPECT_EQ(error_of(batch.add(make_entry("b4", "x"), "p")), VaultError::limit_exceeded("entries", 1000, 1001));
+  EXPECT_EQ(batch.added(), 3u);
+  EXPECT_EQ(keep.calls, 0);
+  EXPECT_EQ(vault.file, before.file);
+  EXPECT_EQ(vault.session->meta, before.session->meta);
+
+  ASSERT_TRUE(batch.commit(keep));
+  EXPECT_EQ(keep.calls, 1);
+  EXPECT_EQ(vault.file.revision, before.file.revision + 1);
+  EXPECT_EQ(vault.session->meta.entry_count, 1000u);
+  const auto listed = must(list_entries(vault));
+  EXPECT_EQ(listed[998].created_at, 1600000000);
+  EXPECT_EQ(listed[998].updated_at, 1800000000);
+  EXPECT_EQ(must(reveal_password(vault, "b3")), "şifre-3");
+  EXPECT_EQ(open_meta(vault.file, vault.session->meta_key), vault.session->meta);
+  EXPECT_TRUE(validate_vault_file(vault.file));
+}
+
+TEST_F(Entries, BatchThatCannotBeSavedOrAddsNothingLeavesTheVault) {
+  Vault vault = as(Role::Editor);
+  const Vault before = vault;
+  FailingPersist failing;
+  {
+    EntryBatch batch(vault);
+    ASSERT_TRUE(batch.add(make_entry("b1", "Bir"), "p"));
+    EXPECT_EQ(error_of(batch.commit(failing)), FailingPersist::failure());
+  }
+  expect_unchanged(vault, before);
+  {
+    EntryBatch batch(vault);
+    EXPECT_EQ(error_of(batch.add(make_entry("e1", "x"), "p")), VaultError::already_exists());
+    EXPECT_TRUE(batch.commit(failing));
+  }
+  EXPECT_EQ(failing.calls, 1);
+
+  Vault viewer = as(Role::Viewer);
+  EntryBatch refused(viewer);
+  EXPECT_EQ(error_of(refused.add(make_entry("b1", "x"), "p")), VaultError::forbidden());
+  lock_vault(vault);
+  EntryBatch locked(vault);
+  EXPECT_EQ(error_of(locked.add(make_entry("b1", "x"), "p")), VaultError::locked());
+}
+
 TEST_F(Entries, UpdateTakesTheTextsButKeepsCreationAndPassword) {
   Vault vault = as(Role::Editor);
   const PublicEntry original = vault.session->meta.public_entries[0];

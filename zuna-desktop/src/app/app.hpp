@@ -68,8 +68,9 @@ struct App {
   // "kayıt:" or "op:" and the id or name of a delete waiting for its
   // second click.
   std::optional<std::string> pending_delete;
-  // The import preview, the bridge (file guard, request channel, pending
-  // approval) and the tray icon take their places here.
+  std::optional<ImportPreview> import_preview;
+  // The bridge (file guard, request channel, pending approval) and the tray
+  // icon take their places here.
   Marker marker;  // the backup marker, as in `yedek.json`
 
   // Flags, timers and small values.
@@ -107,7 +108,9 @@ struct App {
                                  &operator_form.rotate_password}) {
       visit(*secret);
     }
-    // The rows of a waiting import join here once imports exist.
+    if (import_preview) {
+      for (ImportRow& row : import_preview->rows) visit(row.password);
+    }
   }
 };
 

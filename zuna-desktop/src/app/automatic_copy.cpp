@@ -26,6 +26,14 @@ std::int64_t unix_now(const Clock& clock) { return std::max<std::int64_t>(clock.
 
 }  // namespace
 
+std::string record_copy_in_marker(Marker& marker, VaultCopy copy, std::int64_t copied_at) {
+  marker.son_kopya = copied_at;
+  const std::filesystem::path name = copy.path.filename();
+  marker.kopya_dosya = name.empty() ? std::nullopt : std::optional<std::string>(path_display_text(name));
+  marker.kopya_sha = std::move(copy.sha256_hex);
+  return marker.kopya_dosya.value_or(std::string(kUnshowableName));
+}
+
 bool automatic_copy_due(const Marker& marker, std::int64_t now_unix,
                         const std::optional<std::chrono::nanoseconds>& last_copy_attempt,
                         std::chrono::nanoseconds now_monotonic) {
@@ -56,15 +64,9 @@ AutomaticCopyReport run_automatic_copy(FileSystem& files, const Clock& clock, co
   auto copy = copy_vault_to_folder(files, vault, path_from_utf8(*fields.marker.klasor), now);
   if (!copy) return AutomaticCopyReport{"Otomatik yedek ertelendi: " + copy.error(), std::nullopt};
 
-  Marker& marker = fields.marker;
-  marker.son_kopya = unix_now(clock);
-  const std::filesystem::path name = copy->path.filename();
-  marker.kopya_dosya = name.empty() ? std::nullopt : std::optional<std::string>(path_display_text(name));
-  marker.kopya_sha = std::move(copy->sha256_hex);
-  const std::string shown = marker.kopya_dosya.value_or(std::string(kUnshowableName));
-
+  const std::string shown = record_copy_in_marker(fields.marker, std::move(*copy), unix_now(clock));
   AutomaticCopyReport report;
-  if (write_backup_marker(files, data_folder / kMarkerFileName, marker)) {
+  if (write_backup_marker(files, data_folder / kMarkerFileName, fields.marker)) {
     report.info_text = "Otomatik yedek kopyası alındı: " + shown;
   } else {
     report.info_text = "Otomatik yedek kopyası yazıldı ama işaretcisi kaydedilemedi.";

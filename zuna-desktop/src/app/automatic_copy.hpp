@@ -10,6 +10,7 @@
 #include <string>
 
 #include "files/backup_marker.hpp"
+#include "files/vault_copy.hpp"
 #include "platform/file_system.hpp"
 #include "zuna/clock.hpp"
 
@@ -33,6 +34,11 @@ struct AutomaticCopyReport {
   // The target of the audit event "backup-oto", when one is due.
   std::optional<std::string> audit_target;
 };
+
+// Puts a copy just taken into the marker: the time, the copy's file name
+// and its digest. Gives the copy's label for the notices and the audit log,
+// "?" when its name cannot be shown.
+std::string record_copy_in_marker(Marker& marker, VaultCopy copy, std::int64_t copied_at);
 
 // Whether a copy is due now: a folder is set, the last copy is 72000 s old
 // (or dated in the future, from a clock that was wrong), and the last

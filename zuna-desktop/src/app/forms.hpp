@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "zuna/import/import_model.hpp"
 #include "zuna/records.hpp"
 #include "zuna/secret.hpp"
 
@@ -49,6 +51,15 @@ struct EntryEditor {
   SecretString password;
   std::string note;
   std::string rotation_days;
+};
+
+// A taxpayer list read from a file, waiting for the operator's
+// confirmation. Every text of a row is a wiping type, so a row password is
+// zeroed whenever the preview or one of its rows goes.
+struct ImportPreview {
+  std::string file_name;  // the chosen file's path as shown; the audit target
+  std::vector<ImportRow> rows;
+  std::vector<std::string> warnings;
 };
 
 }  // namespace zuna::desktop

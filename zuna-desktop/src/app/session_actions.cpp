@@ -17,6 +17,7 @@ void wipe_form_secrets(App& app) {
   if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
   app.editor = EntryEditor{};
   app.editor_open = false;
+  app.import_preview.reset();
 }
 
 void load_vault_file(App& app) {

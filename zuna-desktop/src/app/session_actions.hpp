@@ -9,7 +9,8 @@ namespace zuna::desktop {
 
 struct App;
 
-// Zeroes and empties every secret form field and resets the editor.
+// Zeroes and empties every secret form field, resets the editor and drops
+// a waiting import with its row passwords.
 void wipe_form_secrets(App& app);
 // Loads the vault file, locked, when it exists and no vault is loaded.
 void load_vault_file(App& app);

@@ -1,4 +1,5 @@
 #include "screens/entry_editor.hpp"
+#include "screens/import_preview.hpp"
 
 #include <algorithm>
 #include <string>
@@ -70,8 +71,14 @@ void editor_fields(App& app) {
 
 }  // namespace
 
+// The editor, or else a waiting import; an import stays hidden while the
+// editor is open.
 void entry_dialogs_ui(App& app) {
-  if (app.editor_open) draw_entry_editor(app);
+  if (app.editor_open) {
+    draw_entry_editor(app);
+  } else if (app.import_preview) {
+    draw_import_preview(app);
+  }
 }
 
 void draw_entry_editor(App& app) {

@@ -1,6 +1,7 @@
 #include "screens/main_pages.hpp"
 
 #include "app/app.hpp"
+#include "screens/backup_section.hpp"
 #include "screens/entries_page.hpp"
 #include "screens/lock_screen.hpp"
 #include "screens/page_headers.hpp"
@@ -47,7 +48,9 @@ void draw_main_pages(App& app) {
       draw_page_header(Page::Settings);
       add_space(8.0f);
       ImGui::BeginChild("##settings_scroll", ImVec2(0.0f, 0.0f), false, ImGuiWindowFlags_NoBackground);
-      // The settings page fills this scroll area once it exists.
+      // The settings page fills this scroll area once it exists; until
+      // then its backup section stands here alone.
+      if (app.role == Role::Admin) draw_backup_section(app);
       ImGui::EndChild();
       return;
   }

@@ -11,8 +11,8 @@ namespace zuna::desktop {
 
 Card::Card(float content_width, float inner_margin)
     : start_(ImGui::GetCursorScreenPos()), content_width_(pt(content_width)), margin_(pt(inner_margin)) {
-  ImGui::GetWindowDrawList()->ChannelsSplit(2);
-  ImGui::GetWindowDrawList()->ChannelsSetCurrent(1);
+  splitter_.Split(ImGui::GetWindowDrawList(), 2);
+  splitter_.SetCurrentChannel(ImGui::GetWindowDrawList(), 1);
   ImGui::SetCursorScreenPos(ImVec2(start_.x + margin_, start_.y + margin_));
   ImGui::BeginGroup();
   // The toolkit measures the available width to the window's content edge;
@@ -31,10 +31,10 @@ Card::~Card() {
   const float bottom = ImGui::GetItemRectMax().y + margin_;
   const ImRect card(start_, ImVec2(start_.x + content_width_ + 2.0f * margin_, bottom));
   ImDrawList* painter = ImGui::GetWindowDrawList();
-  painter->ChannelsSetCurrent(0);
+  splitter_.SetCurrentChannel(painter, 0);
   painter->AddRectFilled(card.Min, card.Max, tone_colour(Tone::CardFill), pt(2.0f));
   painter->AddRect(card.Min, card.Max, tone_colour(Tone::Border), pt(2.0f), 0, pt(1.0f));
-  painter->ChannelsMerge();
+  splitter_.Merge(painter);
   ImGui::SetCursorScreenPos(start_);
   ImGui::Dummy(card.GetSize());
 }

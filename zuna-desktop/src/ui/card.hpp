@@ -22,6 +22,8 @@ class Card {
   float content_left() const { return start_.x + margin_; }
 
  private:
+  // Its own, so that a card can stand inside another.
+  ImDrawListSplitter splitter_;
   ImVec2 start_;
   float content_width_;
   float margin_;

@@ -55,4 +55,10 @@ void text_label(std::string_view text, const ImFont* font, ImU32 colour) {
   ImGui::PopFont();
 }
 
+void wrapped_text_label(std::string_view text, const ImFont* font, ImU32 colour) {
+  ImGui::PushTextWrapPos(0.0f);
+  text_label(text, font, colour);
+  ImGui::PopTextWrapPos();
+}
+
 }  // namespace zuna::desktop

@@ -22,5 +22,7 @@ void paint_text(ImDrawList* painter, const ImFont* font, ImVec2 position, ImU32 
 
 // A label of outside text: shown as it is, never formatted.
 void text_label(std::string_view text, const ImFont* font, ImU32 colour);
+// The same, wrapped at the right edge of the space available.
+void wrapped_text_label(std::string_view text, const ImFont* font, ImU32 colour);
 
 }  // namespace zuna::desktop

@@ -8,14 +8,19 @@
 //   kayitlar, duzenleyici, bos
 //                 signed in on the entries page in one of its scenes
 //                 (entries_scenes.hpp)
+//   yedek         signed in, the backup section with a folder and a copy
+//   ice-aktar     signed in, an import with warnings waiting
 // Usage: zarvel_frame_preview [STATE]   (HOME or APPDATA names the data folder)
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string_view>
 
 #include "app/app.hpp"
 #include "app/session_actions.hpp"
 #include "entries_scenes.hpp"
+#include "app/backup_actions.hpp"
+#include "app/import_actions.hpp"
 #include "files/data_folder.hpp"
 #include "files/path_text.hpp"
 #include "files/vault_file_store.hpp"
@@ -40,6 +45,32 @@ std::optional<Vault> write_preview_vault(std::string_view file_name) {
   return std::move(*vault);
 }
 
+// ---- The states of the backup section and the import preview: what an
+// operator reaches by hand after signing in.
+
+bool is_backup_or_import_state(std::string_view state) { return state == "yedek" || state == "ice-aktar"; }
+
+void set_backup_or_import_state(App& app, std::string_view state) {
+  const std::filesystem::path folder = app.data_folder();
+  if (state == "yedek") {
+    app.page = Page::Settings;
+    const std::filesystem::path copies = folder / "kopyalar";
+    std::filesystem::create_directories(copies);
+    set_backup_folder(app, copies);
+    copy_vault_now(app);
+  } else if (state == "ice-aktar") {
+    const std::filesystem::path list = folder / "mükellef listesi.csv";
+    std::ofstream(list, std::ios::binary) << "Firma;Vergi No;Kullanıcı;Parola;Telefon;E-posta\n"
+                                          << "Yıldız Gıda Ltd. Şti.;123456789;yildiz01;Xk9!mP2q;0212;a@b\n"
+                                          << "Çağlar İnşaat A.Ş.;9876543210;caglar;Gt7?hL4w;0216;c@d\n"
+                                          << "Öztürk Tekstil;12345678901;ozturk;Qp3$zR8t;0232;e@f\n"
+                                          << "Şahin Otomotiv;4567890123;sahin;Mn6&vB1x;0312;g@h\n";
+    import_file(app, list);
+  }
+}
+
+// ---- end of the backup and import states
+
 std::unique_ptr<App> preview_app(std::string_view state, Clipboard& clipboard,
                                  const std::vector<std::string>& arguments) {
   std::optional<Vault> vault;
@@ -47,7 +78,7 @@ std::unique_ptr<App> preview_app(std::string_view state, Clipboard& clipboard,
     (void)write_preview_vault(kVaultFileName);
   } else if (state == "kurtarma") {
     (void)write_preview_vault(path_display_text(with_extension(kVaultFileName, "json.bak")));
-  } else if (state == "oturum" || is_entries_scene(state)) {
+  } else if (state == "oturum" || is_entries_scene(state) || is_backup_or_import_state(state)) {
     vault = write_preview_vault(kVaultFileName);
   }
   AppServices services;
@@ -59,6 +90,7 @@ std::unique_ptr<App> preview_app(std::string_view state, Clipboard& clipboard,
     app->role = Role::Admin;
     app->operator_name = kAdmin;
     reload_entries(*app);
+    set_backup_or_import_state(*app, state);
   }
   if (is_entries_scene(state) && !set_up_entries_scene(*app, state)) std::fprintf(stderr, "no entries scene\n");
   return app;

@@ -1,0 +1,343 @@
+#include "app/backup_actions.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+#include "app/app.hpp"
+#include "app/append_audit.hpp"
+#include "app/automatic_copy.hpp"
+#include "app/role_labels.hpp"
+#include "app/session_actions.hpp"
+#include "app/user_texts.hpp"
+#include "files/program_files.hpp"
+#include "files/report_file.hpp"
+#include "files/vault_copy.hpp"
+#include "files/vault_file_store.hpp"
+#include "platform/file_dialog.hpp"
+#include "platform/path_encoding.hpp"
+#include "zuna/entries.hpp"
+#include "zuna/file_limits.hpp"
+#include "zuna/operators.hpp"
+#include "zuna/seal.hpp"
+#include "zuna/text.hpp"
+
+namespace zuna::desktop {
+namespace {
+
+const std::array<FileFilter, 1>& backup_filters() {
+  static const std::array<FileFilter, 1> filters{
+      {{std::string(kBackupFileFilterName), {std::string(kBackupFileExtension)}}}};
+  return filters;
+}
+
+// The path the operator chose, none when the dialog was cancelled or could
+// not be shown (then the error line says why).
+std::optional<std::filesystem::path> chosen_path(App& app,
+                                                 IoResult<std::optional<std::filesystem::path>> chosen) {
+  if (!chosen) {
+    app.error_text = "Dosya penceresi açılamadı: " + chosen.error().text;
+    return std::nullopt;
+  }
+  return std::move(*chosen);
+}
+
+std::int64_t unix_now(const App& app) { return std::max<std::int64_t>(app.services.clock->unix_seconds(), 0); }
+
+IoStatus save_marker(App& app) {
+  return write_backup_marker(*app.services.files, app.data_folder() / kMarkerFileName, app.marker);
+}
+
+// A backup entry that a single add refuses for its own texts is counted as
+// not restored; the merge goes on with the next one.
+bool refuses_the_entry(const VaultError& error) {
+  return error.kind == ErrorKind::InvalidFormat ||
+         (error.kind == ErrorKind::LimitExceeded && error.what != "entries");
+}
+
+struct MergeCounts {
+  std::size_t added = 0;
+  std::size_t present = 0;
+  std::size_t failed = 0;
+};
+
+std::string merge_summary(const MergeCounts& counts) {
+  std::string text = std::to_string(counts.added) + " kayıt geri yüklendi, " + std::to_string(counts.present) +
+                     " kayıt zaten zunada (atlandı).";
+  if (counts.failed > 0) {
+    text += " " + std::to_string(counts.failed) +
+            " kayıt çözülemedi — yedekte şifresi açılamayan kayıtlar geri yüklenemedi.";
+  }
+  return text;
+}
+
+// Adds what the open vault lacks, compared with its entries as they were
+// before the merge; gives the error that stopped it, if any.
+std::optional<VaultError> restore_missing(App& app, Vault& backup, const std::vector<PublicEntry>& backup_entries,
+                                          MergeCounts& counts) {
+  auto open = list_entries(*app.vault);
+  if (!open) return std::move(open).error();
+  std::unordered_set<std::string_view> open_ids;
+  std::unordered_set<std::string_view> open_tax_numbers;
+  for (const PublicEntry& entry : *open) {
+    open_ids.insert(entry.id.view());
+    // An empty tax number names no taxpayer, so it never matches.
+    const std::string_view t = trim_unicode_white_space(entry.vkn.view());
+    if (!t.empty()) open_tax_numbers.insert(t);
+  }
+
+  std::optional<VaultError> stop;
+  EntryBatch batch(*app.vault);
+  for (const PublicEntry& entry : backup_entries) {
+    if (open_ids.contains(entry.id.view()) ||
+        open_tax_numbers.contains(trim_unicode_white_space(entry.vkn.view()))) {
+      ++counts.present;
+      continue;
+    }
+    auto password = reveal_password(backup, entry.id.view());
+    if (!password) {
+      ++counts.failed;
+      continue;
+    }
+    // The revealed copy is wiped when it goes, whatever the add said.
+    Status added = batch.add(entry, password->view());
+    if (added) {
+      ++counts.added;
+    } else if (added.error().kind == ErrorKind::AlreadyExists) {
+      ++counts.present;
+    } else if (refuses_the_entry(added.error())) {
+      ++counts.failed;
+    } else {
+      stop = std::move(added).error();
+      break;
+    }
+  }
+  VaultFileStore store(*app.services.files, app.vault_path);
+  // Nothing is added when the one save fails.
+  if (Status saved = batch.commit(store); !saved) {
+    counts.added = 0;
+    stop = std::move(saved).error();
+  }
+  return stop;
+}
+
+std::string stamp_text(const std::optional<std::string>& recorded, const std::string& digest) {
+  if (!recorded) return "damga kaydı yok — yalnız yapı denetlendi";
+  if (*recorded != digest) return "DİKKAT: SHA-256 damgası UYUŞMUYOR — dosya kopyalandıktan sonra değişmiş olabilir";
+  return "SHA-256 damgası doğrulandı";
+}
+
+struct Verdict {
+  bool sound = false;
+  std::string text;
+};
+
+Verdict verify_copy_file(FileSystem& files, const std::filesystem::path& path,
+                         const std::optional<std::string>& recorded_digest) {
+  auto info = files.metadata(path);
+  if (!info) return {false, "yedek okunamadı: " + info.error().text};
+  constexpr std::string_view kTooLarge = "yedek boyut sınırının üstünde — doğrulanmadı";
+  if (info->size > kMaxFileBytes) return {false, std::string(kTooLarge)};
+  auto bytes = files.read_file(path, kMaxFileBytes);
+  if (!bytes) return {false, "yedek okunamadı: " + bytes.error().text};
+  if (bytes->size() > kMaxFileBytes) return {false, std::string(kTooLarge)};
+  auto file = deserialize_vault_file(*bytes);
+  if (!file) return {false, "yedek zuna zarfı okunamadı (bozuk ya da zuna dosyası değil)"};
+  if (Status valid = validate_vault_file(*file); !valid) {
+    return {false, "yedek yapısal denetmeyi geçemedi: " + valid.error().message()};
+  }
+  const std::string digest =
+      sha256_hex({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+  std::string stamp = stamp_text(recorded_digest, digest);
+  // A copy changed after it was taken is no sound copy.
+  if (recorded_digest && *recorded_digest != digest) return {false, std::move(stamp)};
+  return {true, "Biçim " + std::to_string(file->format) + " · devir " + std::to_string(file->revision) + " · " +
+                    std::to_string(file->meta_shares.size()) + " operatör payı · " + stamp};
+}
+
+}  // namespace
+
+void export_backup_action(App& app) {
+  app.error_text.clear();
+  if (count_scalar_values(app.backup_form.backup_password.view()) < kMinBackupPasswordChars) {
+    app.error_text = "Yedek parolası en az " + std::to_string(kMinBackupPasswordChars) + " karakter olmalı.";
+    return;
+  }
+  auto target =
+      chosen_path(app, app.services.file_dialog->save_file(kDefaultBackupFileName, backup_filters()));
+  if (!target || !app.vault) return;
+  export_backup_to(app, *target);
+}
+
+void export_backup_to(App& app, const std::filesystem::path& target) {
+  if (!app.vault) return;
+  if (is_program_file(target, app.vault_path, app.data_folder())) {
+    app.error_text = "Yedek yazılamadı: bu ad programın kendi dosyasına ait — başka bir ad seçin.";
+    return;
+  }
+  auto backup = export_backup(*app.vault, app.backup_form.backup_password.view());
+  if (!backup) {
+    if (backup.error().kind == ErrorKind::Locked) {
+      lock_session(app);
+      return;
+    }
+    app.error_text = "Yedek üretilemedi (" + std::string(long_role_label(app.role.value_or(Role::Viewer))) +
+                     " rolü yedek alamaz olabilir): " + vault_error_text(backup.error(), app.role);
+    return;
+  }
+  const std::string text = serialize_vault_file(*backup);
+  // A larger file could never be read back.
+  if (text.size() > kMaxFileBytes) {
+    app.error_text =
+        "Yedek serileştirilemedi, dosyaya dokunulmadı: " +
+        vault_error_text(VaultError::limit_exceeded("vault_file", kMaxFileBytes, text.size()), app.role);
+    return;
+  }
+  if (IoStatus written = write_file_replacing(*app.services.files, target, text); !written) {
+    app.error_text = "Yedek yazılamadı: " + written.error().text;
+    return;
+  }
+  app.backup_form.backup_password.release();
+  if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+  const std::string shown = path_display_text(target);
+  app.info_text = "Yedek yazıldı: " + shown;
+  append_audit(app, "export", shown);
+  app.marker.son_export = unix_now(app);
+  // The backup is written; a marker that could not follow is no failure.
+  (void)save_marker(app);
+}
+
+void merge_backup_action(App& app) {
+  app.error_text.clear();
+  auto source = chosen_path(app, app.services.file_dialog->open_file(backup_filters()));
+  if (!source) return;
+  merge_backup_from(app, *source);
+}
+
+void merge_backup_from(App& app, const std::filesystem::path& source) {
+  if (!app.vault) return;
+  auto file = read_chosen_vault_file(*app.services.files, source);
+  Status valid = file ? validate_vault_file(*file) : Status(std::unexpected(file.error()));
+  if (!valid) {
+    app.error_text = "Yedek okunamadı: " + vault_error_text(valid.error(), app.role);
+    return;
+  }
+  Vault backup = form_locked_vault(std::move(*file), *app.services.clock);
+  {
+    SecretString password = std::move(app.backup_form.restore_password);
+    app.backup_form.restore_password.release();
+    if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+    auto unlocked = unlock_vault(backup, kBackupOperatorName, password.view());
+    if (!unlocked) {
+      app.error_text =
+          "Yedek şifresi hatalı veya dosya bozuk — zuna değişmedi: " + vault_error_text(unlocked.error(), app.role);
+      drop_vault(backup);
+      return;
+    }
+  }
+  auto backup_entries = list_entries(backup);
+  if (!backup_entries) {
+    app.error_text = "Yedek çözülemedi: " + vault_error_text(backup_entries.error(), std::nullopt);
+    drop_vault(backup);
+    return;
+  }
+
+  MergeCounts counts;
+  std::optional<VaultError> stop = restore_missing(app, backup, *backup_entries, counts);
+  lock_vault(backup);
+  app.info_text = merge_summary(counts);
+  append_audit(app, "restore", path_display_text(source));
+  // A session that ran out is locked once, by the operator who had it.
+  if (stop && stop->kind == ErrorKind::Locked) {
+    lock_session(app);
+  } else {
+    reload_entries(app);
+    if (stop) app.error_text = vault_error_text(*stop, app.role);
+  }
+  drop_vault(backup);
+}
+
+void choose_backup_folder_action(App& app) {
+  auto folder = chosen_path(app, app.services.file_dialog->pick_folder());
+  if (!folder) return;
+  set_backup_folder(app, *folder);
+}
+
+void set_backup_folder(App& app, const std::filesystem::path& folder) {
+  // The marker keeps the folder as text; one that text cannot name exactly
+  // would send the copies somewhere else.
+  const std::string text = path_display_text(folder);
+  if (text != path_identity_bytes(folder)) {
+    app.error_text = "Bu klasörün adı Unicode metin olarak yazılamıyor — başka bir klasör seçin.";
+    return;
+  }
+  app.marker.klasor = text;
+  // The last copy lies in the old folder: nothing here to verify yet.
+  app.marker.kopya_dosya.reset();
+  app.marker.kopya_sha.reset();
+  if (IoStatus saved = save_marker(app); !saved) {
+    app.error_text = "Ayar kaydedilemedi: " + saved.error().text;
+    return;
+  }
+  app.info_text = "Yedek klasörü ayarlandı — uygulama açıkken en erken " +
+                  std::to_string(kAutoCopyIntervalSecs / 3600) + " saatte bir şifreli kopya alınacak.";
+  append_audit(app, "backup-ayar", "klasör");
+}
+
+void copy_vault_now(App& app) {
+  app.error_text.clear();
+  if (!app.marker.klasor) {
+    app.error_text = "Önce yedek klasörü seçin.";
+    return;
+  }
+  FileSystem& files = *app.services.files;
+  const std::filesystem::path vault = app.data_folder() / kVaultFileName;
+  if (!files.metadata(vault)) {
+    app.error_text = "Zuna dosyası yok — kopyalanacak bir şey yok.";
+    return;
+  }
+  auto copy = copy_vault_to_folder(files, vault, path_from_utf8(*app.marker.klasor), unix_now(app));
+  if (!copy) {
+    app.error_text = copy.error();
+    return;
+  }
+  const std::string label = record_copy_in_marker(app.marker, std::move(*copy), unix_now(app));
+  const IoStatus saved = save_marker(app);
+  app.info_text = saved ? "Yedek kopyası alındı: " + label
+                        : "Kopya yazıldı ama işaretcisi kaydedilemedi: " + saved.error().text;
+  append_audit(app, "backup-disk", label);
+}
+
+void verify_last_copy(App& app) {
+  app.error_text.clear();
+  const Marker& marker = app.marker;
+  if (!marker.klasor || !marker.kopya_dosya) {
+    app.error_text = "Doğrulanacak kopya yok — önce kopya alın.";
+    return;
+  }
+  const std::filesystem::path copy = path_from_utf8(*marker.klasor) / path_from_utf8(*marker.kopya_dosya);
+  const Verdict verdict = verify_copy_file(*app.services.files, copy, marker.kopya_sha);
+  if (verdict.sound) {
+    app.info_text = "Yedek sağlam: " + verdict.text;
+  } else {
+    app.error_text = "Yedek doğrulanamadı: " + verdict.text;
+  }
+  append_audit(app, "backup-dogrula", *app.marker.kopya_dosya);
+}
+
+std::string backup_status_text(const App& app) {
+  const Marker& marker = app.marker;
+  std::optional<std::int64_t> last = marker.son_kopya;
+  if (marker.son_export && (!last || *marker.son_export > *last)) last = marker.son_export;
+  if (!marker.klasor) {
+    if (!last) return "Otomatik kopya kapalı ve hiç yedek yok";
+    return "Otomatik kopya kapalı (klasör seçilmedi) · son yedek: " +
+           format_time_ago(*last, unix_now(app));
+  }
+  if (!last) return "Klasör: " + *marker.klasor + " · henüz kopya alınmadı";
+  return "Klasör: " + *marker.klasor + " · son yedek: " + format_time_ago(*last, unix_now(app));
+}
+
+}  // namespace zuna::desktop

@@ -1,0 +1,85 @@
+#include "screens/backup_section.hpp"
+
+#include "app/app.hpp"
+#include "app/backup_actions.hpp"
+#include "ui/card.hpp"
+#include "ui/fonts.hpp"
+#include "ui/layout.hpp"
+#include "ui/palette.hpp"
+#include "ui/text.hpp"
+#include "ui/widgets.hpp"
+#include "ui/zoom.hpp"
+
+namespace zuna::desktop {
+namespace {
+
+// At this width or more the two password cards stand side by side.
+constexpr float kSideBySideWidth = 640.0f;
+constexpr float kCardMargin = 16.0f;
+
+void muted_note(std::string_view text) { wrapped_text_label(text, ui_font(11.0f), tone_colour(Tone::MutedText)); }
+
+// A button that goes on the line of the one before while it fits.
+bool wrapping_button(const char* label, const ButtonLook& look, bool first) {
+  const float width = pt(button_width(label, look.strong));
+  if (!first) {
+    ImGui::SameLine();
+    if (ImGui::GetContentRegionAvail().x < width) ImGui::NewLine();
+  }
+  return framed_button(label, look).clicked;
+}
+
+void backup_buttons(App& app) {
+  if (wrapping_button("Klasör seç", secondary_look(), true)) choose_backup_folder_action(app);
+  if (wrapping_button("Şimdi kopyala", accent_look(), false)) copy_vault_now(app);
+  if (wrapping_button("Yedeği doğrula", secondary_look(), false)) verify_last_copy(app);
+}
+
+// One password card; whether its button was clicked in this frame.
+bool password_action_card(float width, std::string_view title, const char* field_id, SecretString& field,
+                          std::string_view note, const char* button) {
+  Card card(to_points(width) - 2.0f * kCardMargin, kCardMargin);
+  text_label(title, ui_font(12.0f, FontFamily::Strong), tone_colour(Tone::MutedText));
+  add_space(-4.0f);
+  // Enter in the field does nothing.
+  (void)text_input(field_id, field, true, nullptr, false);
+  if (!note.empty()) {
+    add_space(4.0f);
+    muted_note(note);
+  }
+  add_space(4.0f);
+  return framed_button(button, secondary_look()).clicked;
+}
+
+}  // namespace
+
+void draw_backup_section(App& app) {
+  text_label("Yedek", ui_font(15.0f, FontFamily::Strong), tone_colour(Tone::MainText));
+  add_space(8.0f);
+  muted_note(backup_status_text(app));
+  backup_buttons(app);
+  muted_note(
+      "Kopyalar şifrelidir ve üzerine yazılmaz; doğrulama parola istemez, dosya bozulmuşsa SHA-256 damgasından "
+      "anlaşılır.");
+  add_space(8.0f + 12.0f);
+
+  const float available = ImGui::GetContentRegionAvail().x;
+  const bool side_by_side = to_points(available) >= kSideBySideWidth;
+  const float spacing = ImGui::GetStyle().ItemSpacing.x;
+  const float width = side_by_side ? (available - spacing) / 2.0f : available;
+  const bool export_clicked = password_action_card(width, "Yedek parolası", "##backup_password",
+                                                   app.backup_form.backup_password, {}, "Yedek al");
+  if (side_by_side) {
+    ImGui::SameLine(0.0f, spacing);
+  } else {
+    add_space(8.0f);
+  }
+  const bool merge_clicked = password_action_card(
+      width, "Geri yükleme parolası", "##restore_password", app.backup_form.restore_password,
+      "Yedekteki yeni kayıtlar eklenir; mevcutlar silinmez.", "Yedekten eksikleri ekle");
+
+  if (export_clicked) export_backup_action(app);
+  if (merge_clicked) merge_backup_action(app);
+}
+
+}  // namespace zuna::desktop
