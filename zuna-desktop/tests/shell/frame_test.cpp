@@ -65,8 +65,13 @@ TEST_F(Frame, LocksAtTheIdleLimitWhateverTheInput) {
   EXPECT_EQ(app.info_text, "Boşta kilit: zuna kapatıldı, anahtar bellekten silindi.");
   EXPECT_EQ(app.page, Page::Audit);
   EXPECT_FALSE(panel("##side_panel"));
-  // The lock card of the same frame took the focus request.
+  // The lock card, drawn in the same frame, took the focus request: this
+  // vault was never written, so the first-use form shows and what is typed
+  // next lands in its name field.
   EXPECT_FALSE(app.focus_lock_field);
+  ui->frame();
+  ui->type("Berk");
+  EXPECT_EQ(app.lock_form.create_name, "Berk");
 }
 
 TEST_F(Frame, ASessionTheCoreDroppedIsLockedOnTheNextFrame) {
