@@ -89,6 +89,8 @@ bool entry_navigation_allowed(const App& app, bool any_focused, bool search_focu
 }
 
 void apply_entry_navigation(App& app, bool up, bool down, bool enter) {
+  // Most frames press nothing: no search over the entries for them.
+  if (up == down && (!enter || app.selected_id)) return;
   const std::vector<std::size_t> matches = matching_entries(app.entries, app.search_text);
   if (matches.empty()) return;
   const auto id_at = [&](std::size_t position) { return std::string(app.entries[matches[position]].id.view()); };

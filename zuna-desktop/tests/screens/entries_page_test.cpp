@@ -12,14 +12,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct EntriesPage : testing::FramesOf<testing::WithEntries> {
+struct EntriesPage : testing::WithEntries {
+  FrameState state;
+  std::unique_ptr<testing::UiDriver> ui;
+
   void SetUp() override {
-    FramesOf::SetUp();
+    WithEntries::SetUp();
     add("Ankara Gıda Ltd", "1234567890", "ankgida", std::nullopt, "ankara-şifresi");
     add("Bursa Tekstil", "9876543217", "bursa");
     add("İzmir Lojistik", "1111111114", "izmir");
-    ui->frame();
+    drive(ImVec2(900.0f, 760.0f));
   }
+  void drive(ImVec2 display) { ui = testing::drive_frames(app, state, display); }
 };
 
 TEST(EntryColumns, FollowTheWidthAndTheRole) {
