@@ -84,8 +84,7 @@ bool apply_entry_shortcuts(App& app, const EntryShortcuts& keys) {
 }
 
 bool entry_navigation_allowed(const App& app, bool any_focused, bool search_focused) {
-  // The import preview joins this test once imports exist.
-  return (!any_focused || search_focused) && !app.editor_open;
+  return (!any_focused || search_focused) && !app.editor_open && !app.import_preview;
 }
 
 void apply_entry_navigation(App& app, bool up, bool down, bool enter) {
