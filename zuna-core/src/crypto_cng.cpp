@@ -173,15 +173,20 @@ void sha256(std::span<const std::uint8_t> data, std::span<std::uint8_t, kDigestS
   BCryptDestroyHash(hash);
 }
 
-void os_random_bytes(std::span<std::uint8_t> out) noexcept {
+bool try_os_random_bytes(std::span<std::uint8_t> out) noexcept {
   while (!out.empty()) {
     const std::size_t chunk = out.size() > (1u << 20) ? (1u << 20) : out.size();
     if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, out.data(), static_cast<ULONG>(chunk),
                                         BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
-      std::abort();
+      return false;
     }
     out = out.subspan(chunk);
   }
+  return true;
+}
+
+void os_random_bytes(std::span<std::uint8_t> out) noexcept {
+  if (!try_os_random_bytes(out)) std::abort();
 }
 
 }  // namespace zuna::crypto

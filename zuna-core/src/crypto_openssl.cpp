@@ -186,12 +186,17 @@ void sha256(std::span<const std::uint8_t> data, std::span<std::uint8_t, kDigestS
   if (EVP_Digest(data.data(), data.size(), out.data(), &size, EVP_sha256(), nullptr) != 1) std::abort();
 }
 
-void os_random_bytes(std::span<std::uint8_t> out) noexcept {
+bool try_os_random_bytes(std::span<std::uint8_t> out) noexcept {
   while (!out.empty()) {
     const std::size_t chunk = out.size() > (1u << 20) ? (1u << 20) : out.size();
-    if (RAND_bytes(out.data(), static_cast<int>(chunk)) != 1) std::abort();
+    if (RAND_bytes(out.data(), static_cast<int>(chunk)) != 1) return false;
     out = out.subspan(chunk);
   }
+  return true;
+}
+
+void os_random_bytes(std::span<std::uint8_t> out) noexcept {
+  if (!try_os_random_bytes(out)) std::abort();
 }
 
 }  // namespace zuna::crypto

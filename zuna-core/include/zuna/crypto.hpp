@@ -38,5 +38,8 @@ void sha256(std::span<const std::uint8_t> data, std::span<std::uint8_t, kDigestS
 // Bytes from the operating system's secure generator. A generator that fails
 // ends the process: no key or nonce is ever made from anything weaker.
 void os_random_bytes(std::span<std::uint8_t> out) noexcept;
+// The same bytes for a caller that can do without them: false when the
+// generator failed.
+bool try_os_random_bytes(std::span<std::uint8_t> out) noexcept;
 
 }  // namespace zuna::crypto

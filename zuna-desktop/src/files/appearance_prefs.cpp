@@ -207,7 +207,7 @@ std::string_view pref_error_reason(const IoError& error) noexcept {
   switch (error.kind) {
     case IoErrorKind::NotFound: return "dosya bulunamadı";
     case IoErrorKind::PermissionDenied: return "izin reddedildi";
-    case IoErrorKind::Other: break;
+    default: break;
   }
   return "beklenmeyen bir sistem hatası";
 }

@@ -11,7 +11,17 @@
 
 namespace zuna::desktop {
 
-enum class IoErrorKind : std::uint8_t { NotFound, PermissionDenied, Other };
+enum class IoErrorKind : std::uint8_t {
+  NotFound,
+  PermissionDenied,
+  Other,
+  // Streams: a receive or send that ran out of time, bytes that break the
+  // format, a send that took nothing, an end inside a unit.
+  TimedOut,
+  InvalidData,
+  WriteZero,
+  UnexpectedEnd,
+};
 
 struct IoError {
   IoErrorKind kind = IoErrorKind::Other;

@@ -1,0 +1,34 @@
+#pragma once
+// The thread body that serves one accepted bridge connection: handshake and
+// token, the limit of authenticated connections, "ping" and "pick".
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "bridge/bridge_request.hpp"
+#include "bridge/bridge_timings.hpp"
+#include "bridge/connection_slot.hpp"
+#include "platform/socket.hpp"
+
+namespace zuna::desktop::bridge {
+
+// Unix seconds of the last ping, 0 for never; read by the settings page.
+inline std::atomic<std::int64_t> last_bridge_ping{0};
+
+struct ConnectionContext {
+  platform::Socket socket;
+  std::string token;  // this thread's own copy
+  RequestSender request_sender;
+  ConnectionCounter active_connections;
+  // The place among connections still in their handshake, given back as
+  // soon as the first frame has been read.
+  std::optional<ConnectionSlot> handshake_slot{};
+  BridgeTimings timings{};
+};
+
+// Ends when the connection ends; the socket is closed then.
+void handle_bridge_connection(ConnectionContext context);
+
+}  // namespace zuna::desktop::bridge

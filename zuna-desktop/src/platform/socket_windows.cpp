@@ -1,0 +1,130 @@
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <mutex>
+
+#include "platform/io_error.hpp"
+#include "platform/socket.hpp"
+
+namespace zuna::desktop::platform {
+namespace {
+
+SOCKET handle_of(const Socket& socket) noexcept { return static_cast<SOCKET>(socket.handle()); }
+
+IoError socket_error(int code) {
+  IoError error = io_error_from_code(code);
+  // SO_RCVTIMEO and SO_SNDTIMEO report their expiry this way.
+  if (code == WSAETIMEDOUT || code == WSAEWOULDBLOCK) error.kind = IoErrorKind::TimedOut;
+  return error;
+}
+
+std::unexpected<IoError> fail() { return std::unexpected(socket_error(::WSAGetLastError())); }
+
+// Winsock is started once for the process and never cleaned up: sockets of
+// detached threads may live until the process ends.
+IoStatus start_winsock() {
+  static std::once_flag once;
+  static int result = 0;
+  std::call_once(once, [] {
+    WSADATA data{};
+    result = ::WSAStartup(MAKEWORD(2, 2), &data);
+  });
+  if (result != 0) return std::unexpected(socket_error(result));
+  return {};
+}
+
+sockaddr_in loopback_address(std::uint16_t port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+IoResult<Socket> new_stream_socket() {
+  if (auto started = start_winsock(); !started) return std::unexpected(started.error());
+  const SOCKET handle = ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+  if (handle == INVALID_SOCKET) return fail();
+  return Socket(static_cast<std::intptr_t>(handle));
+}
+
+IoStatus set_time_option(const Socket& socket, int option, std::chrono::milliseconds limit) {
+  const DWORD ms = limit.count() < 1 ? 1 : static_cast<DWORD>(limit.count());
+  if (::setsockopt(handle_of(socket), SOL_SOCKET, option, reinterpret_cast<const char*>(&ms), sizeof ms) != 0) {
+    return fail();
+  }
+  return {};
+}
+
+int chunk_size(std::size_t size) noexcept { return size > 1u << 30 ? 1 << 30 : static_cast<int>(size); }
+
+}  // namespace
+
+void Socket::close() noexcept {
+  if (handle_ != kClosed) ::closesocket(static_cast<SOCKET>(handle_));
+  handle_ = kClosed;
+}
+
+IoResult<Socket> listen_loopback() {
+  auto socket = new_stream_socket();
+  if (!socket) return socket;
+  // No other program may bind the same port while the bridge holds it.
+  const BOOL exclusive = TRUE;
+  (void)::setsockopt(handle_of(*socket), SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
+                     sizeof exclusive);
+  const sockaddr_in address = loopback_address(0);
+  if (::bind(handle_of(*socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return fail();
+  if (::listen(handle_of(*socket), SOMAXCONN) != 0) return fail();
+  return socket;
+}
+
+IoResult<std::uint16_t> local_port(const Socket& listener) {
+  sockaddr_in address{};
+  int size = sizeof address;
+  if (::getsockname(handle_of(listener), reinterpret_cast<sockaddr*>(&address), &size) != 0) return fail();
+  return ntohs(address.sin_port);
+}
+
+IoResult<Socket> accept_connection(const Socket& listener) {
+  const SOCKET handle = ::accept(handle_of(listener), nullptr, nullptr);
+  if (handle == INVALID_SOCKET) return fail();
+  return Socket(static_cast<std::intptr_t>(handle));
+}
+
+IoResult<Socket> connect_loopback(std::uint16_t port) {
+  auto socket = new_stream_socket();
+  if (!socket) return socket;
+  const sockaddr_in address = loopback_address(port);
+  if (::connect(handle_of(*socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return fail();
+  return socket;
+}
+
+IoStatus set_receive_timeout(const Socket& socket, std::chrono::milliseconds limit) {
+  return set_time_option(socket, SO_RCVTIMEO, limit);
+}
+
+IoStatus set_send_timeout(const Socket& socket, std::chrono::milliseconds limit) {
+  return set_time_option(socket, SO_SNDTIMEO, limit);
+}
+
+IoResult<std::size_t> receive(const Socket& socket, std::span<char> out) {
+  for (;;) {
+    const int n = ::recv(handle_of(socket), out.data(), chunk_size(out.size()), 0);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (::WSAGetLastError() != WSAEINTR) return fail();
+  }
+}
+
+IoResult<std::size_t> send(const Socket& socket, std::string_view bytes) {
+  for (;;) {
+    const int n = ::send(handle_of(socket), bytes.data(), chunk_size(bytes.size()), 0);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (::WSAGetLastError() != WSAEINTR) return fail();
+  }
+}
+
+void shutdown_both(const Socket& socket) noexcept { (void)::shutdown(handle_of(socket), SD_BOTH); }
+
+void shutdown_send(const Socket& socket) noexcept { (void)::shutdown(handle_of(socket), SD_SEND); }
+
+}  // namespace zuna::desktop::platform
