@@ -14,13 +14,14 @@
 #include "files/vault_file_store.hpp"
 #include "platform/file_system.hpp"
 #include "zuna/entries.hpp"
+#include "zuna/file_limits.hpp"
 #include "zuna/seal.hpp"
 #include "zuna/vault_file.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using zuna::desktop::kMaxVaultFileBytes;
+using zuna::kMaxFileBytes;
 
 // Room left under the store's limit: the ciphertexts are random bytes, each
 // written as one to three digits, so the same vault seals to sizes a few
@@ -93,7 +94,7 @@ std::uint64_t sealed_bytes(const zuna::Vault& vault) {
 // The most full entries whose file stays under the store's limit, spread
 // included: estimated from two sizes, then walked to the edge.
 std::size_t largest_full_count() {
-  const std::uint64_t budget = kMaxVaultFileBytes - kSizeSpread;
+  const std::uint64_t budget = kMaxFileBytes - kSizeSpread;
   const std::uint64_t base = sealed_bytes(vault_of(0, full_entry));
   const std::uint64_t per_entry = (sealed_bytes(vault_of(100, full_entry)) - base) / 100;
   std::size_t count = static_cast<std::size_t>((budget - base) / per_entry);
