@@ -8,7 +8,7 @@
 #include "bridge/bridge_peer.hpp"
 #include "bridge/token.hpp"
 #include "platform/process.hpp"
-#include "test_support.hpp"
+#include "support/test_support.hpp"
 #include "zuna/random.hpp"
 
 #ifndef _WIN32

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "bridge/bridge_start.hpp"
-#include "test_support.hpp"
+#include "support/test_support.hpp"
 
 extern char** environ;
 
