@@ -3,6 +3,12 @@
 #include <cstring>
 
 namespace zuna {
+
+void append_utf8(std::string& out, char32_t c) {
+  char bytes[4];
+  out.append(bytes, encode_utf8(c, bytes));
+}
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -64,11 +70,6 @@ void for_each_scalar(std::string_view text, Visit&& visit) {
     visit(valid ? c : kReplacement, text.substr(i, n));
     i += n;
   }
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  char bytes[4];
-  out.append(bytes, encode_utf8(c, bytes));
 }
 
 // Start of the last sequence ending right before `end`.

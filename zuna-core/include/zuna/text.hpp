@@ -17,6 +17,8 @@ std::size_t decode_utf8(std::string_view text, std::size_t pos, std::uint32_t& c
 // Writes the UTF-8 form of a scalar value to `out` (4 bytes at most) and
 // gives its length.
 std::size_t encode_utf8(char32_t cp, char* out) noexcept;
+// Appends the UTF-8 form of a Unicode scalar value.
+void append_utf8(std::string& out, char32_t c);
 
 bool is_valid_utf8(std::string_view text) noexcept;
 

@@ -35,6 +35,11 @@ inline const Vault& unlocked_vault() {
   return vault;
 }
 
+// The bridge off, as when its listener cannot start: nothing arrives.
+inline std::expected<bridge::BridgeStart, std::string> bridge_off(FileSystem&, const std::filesystem::path&) {
+  return bridge::BridgeStart{};
+}
+
 struct AppTest : ::testing::Test {
   TempFolder home;
   std::filesystem::path data = home / ".zarvel";
@@ -48,6 +53,7 @@ struct AppTest : ::testing::Test {
     s.clock = &clock;
     s.clipboard = &clipboard;
     s.data_folder = [this] { return data; };
+    s.start_bridge = bridge_off;
     return s;
   }
   App make(const std::vector<std::string>& arguments = {"zarvel"}) { return app_new(arguments, services()); }
