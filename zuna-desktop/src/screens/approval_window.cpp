@@ -7,6 +7,7 @@
 #include "ui/fonts.hpp"
 #include "ui/layout.hpp"
 #include "ui/palette.hpp"
+#include "ui/test_hooks.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets.hpp"
 #include "ui/zoom.hpp"
@@ -17,6 +18,12 @@ namespace {
 constexpr float kWindowWidth = 460.0f;
 constexpr float kListMaxHeight = 240.0f;
 constexpr float kRowHeight = 32.0f;
+
+// A line of the window, registered for the UI tests under its text.
+void body_line(std::string_view text, const ImFont* font, Tone tone) {
+  text_label(text, font, tone_colour(tone));
+  record_widget(text);
+}
 
 }  // namespace
 
@@ -34,13 +41,10 @@ void approval_match_row(const PickCandidate& candidate, std::optional<ApprovalDe
 
 void approval_window_body(std::string_view hint, const std::vector<PublicEntry>& entries, PendingApproval& pending,
                           std::int64_t seconds_left, std::optional<ApprovalDecision>& decision) {
-  text_label("Chrome eklentisi zunadan giriş bilgisi istiyor.", ui_font(kBodyText.size, FontFamily::Strong),
-             tone_colour(Tone::MainText));
-  if (!hint.empty()) {
-    text_label("Eklentideki filtre: " + std::string(hint), ui_font(kBodyText), tone_colour(Tone::MutedText));
-  }
-  text_label(std::to_string(seconds_left) + " sn içinde onaylanmazsa reddedilir.", ui_font(11.0f),
-             tone_colour(Tone::MutedText));
+  body_line("Chrome eklentisi zunadan giriş bilgisi istiyor.", ui_font(kBodyText.size, FontFamily::Strong),
+            Tone::MainText);
+  if (!hint.empty()) body_line("Eklentideki filtre: " + std::string(hint), ui_font(kBodyText), Tone::MutedText);
+  body_line(std::to_string(seconds_left) + " sn içinde onaylanmazsa reddedilir.", ui_font(11.0f), Tone::MutedText);
   text_input("##approval_search", pending.search, false, nullptr, false);
 
   const std::string query = pick_query(pending.search);
@@ -51,7 +55,7 @@ void approval_window_body(std::string_view hint, const std::vector<PublicEntry>&
   {
     ScrollArea area("##approval_candidates", candidates.empty() ? row : row * static_cast<float>(candidates.size()),
                     kListMaxHeight);
-    if (candidates.empty()) text_label("Eşleşen kayıt yok.", ui_font(11.0f), tone_colour(Tone::MutedText));
+    if (candidates.empty()) body_line("Eşleşen kayıt yok.", ui_font(11.0f), Tone::MutedText);
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       ImGui::PushID(static_cast<int>(i));
       approval_match_row(candidates[i], decision);
