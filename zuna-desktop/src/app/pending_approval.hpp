@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-#include "bridge/bridge_request.hpp"
+#include "bridge/request_channel.hpp"
 
 namespace zuna::desktop {
 

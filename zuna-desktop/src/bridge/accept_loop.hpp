@@ -6,7 +6,7 @@
 #include <stop_token>
 #include <string>
 
-#include "bridge/bridge_request.hpp"
+#include "bridge/request_channel.hpp"
 #include "bridge/bridge_timings.hpp"
 #include "bridge/connection_slot.hpp"
 #include "platform/socket.hpp"

@@ -9,7 +9,7 @@
 
 #include "bridge/accept_loop.hpp"
 #include "bridge/bridge_file.hpp"
-#include "bridge/bridge_request.hpp"
+#include "bridge/request_channel.hpp"
 #include "platform/file_system.hpp"
 
 namespace zuna::desktop::bridge {

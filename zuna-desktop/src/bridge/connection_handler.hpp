@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "bridge/bridge_request.hpp"
+#include "bridge/request_channel.hpp"
 #include "bridge/bridge_timings.hpp"
 #include "bridge/connection_slot.hpp"
 #include "platform/socket.hpp"

@@ -56,7 +56,33 @@ IoStatus set_time_option(const Socket& socket, int option, std::chrono::millisec
   return {};
 }
 
-int chunk_size(std::size_t size) noexcept { return size > 1u << 30 ? 1 << 30 : static_cast<int>(size); }
+// Waits until the socket can be read or written without blocking, for at
+// most the time limit set on it. The limit is enforced here rather than
+// left to the blocking call: after a blocking call timed out Winsock leaves
+// the socket in an undefined state, and wine does not time such calls out.
+IoStatus wait_ready(const Socket& socket, int option) {
+  DWORD ms = 0;
+  int size = sizeof ms;
+  if (::getsockopt(handle_of(socket), SOL_SOCKET, option, reinterpret_cast<char*>(&ms), &size) != 0) return fail();
+  if (ms == 0) return {};  // no limit
+  fd_set ready;
+  FD_ZERO(&ready);
+  FD_SET(handle_of(socket), &ready);
+  timeval limit{static_cast<long>(ms / 1000), static_cast<long>((ms % 1000) * 1000)};
+  const bool reading = option == SO_RCVTIMEO;
+  const int n = ::select(0, reading ? &ready : nullptr, reading ? nullptr : &ready, nullptr, &limit);
+  if (n == SOCKET_ERROR) return fail();
+  if (n == 0) return std::unexpected(socket_error(WSAETIMEDOUT));
+  return {};
+}
+
+// A send once the socket is writable takes at most this much, so that it
+// does not block for long on a peer that has stopped reading.
+constexpr std::size_t kSendChunk = 16384;
+
+int chunk_size(std::size_t size, std::size_t limit = 1u << 30) noexcept {
+  return static_cast<int>(size > limit ? limit : size);
+}
 
 }  // namespace
 
@@ -108,6 +134,7 @@ IoStatus set_send_timeout(const Socket& socket, std::chrono::milliseconds limit)
 }
 
 IoResult<std::size_t> receive(const Socket& socket, std::span<char> out) {
+  if (auto ready = wait_ready(socket, SO_RCVTIMEO); !ready) return std::unexpected(ready.error());
   for (;;) {
     const int n = ::recv(handle_of(socket), out.data(), chunk_size(out.size()), 0);
     if (n >= 0) return static_cast<std::size_t>(n);
@@ -116,8 +143,9 @@ IoResult<std::size_t> receive(const Socket& socket, std::span<char> out) {
 }
 
 IoResult<std::size_t> send(const Socket& socket, std::string_view bytes) {
+  if (auto ready = wait_ready(socket, SO_SNDTIMEO); !ready) return std::unexpected(ready.error());
   for (;;) {
-    const int n = ::send(handle_of(socket), bytes.data(), chunk_size(bytes.size()), 0);
+    const int n = ::send(handle_of(socket), bytes.data(), chunk_size(bytes.size(), kSendChunk), 0);
     if (n >= 0) return static_cast<std::size_t>(n);
     if (::WSAGetLastError() != WSAEINTR) return fail();
   }

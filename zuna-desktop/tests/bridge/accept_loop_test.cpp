@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "bridge/accept_loop.hpp"
-#include "bridge/bridge_peer.hpp"
+#include "support/bridge_peer.hpp"
 
 namespace zuna::desktop::bridge {
 namespace {

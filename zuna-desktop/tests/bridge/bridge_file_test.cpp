@@ -5,7 +5,7 @@
 
 #include "bridge/bridge_file.hpp"
 #include "bridge/bridge_start.hpp"
-#include "bridge/bridge_peer.hpp"
+#include "support/bridge_peer.hpp"
 #include "bridge/token.hpp"
 #include "platform/process.hpp"
 #include "support/test_support.hpp"

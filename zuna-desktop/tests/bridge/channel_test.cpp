@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "bridge/bridge_request.hpp"
+#include "bridge/request_channel.hpp"
 #include "bridge/channel.hpp"
 
 namespace zuna::desktop::bridge {

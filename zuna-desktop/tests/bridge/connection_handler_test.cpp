@@ -6,7 +6,7 @@
 
 #include "bridge/bridge_timings.hpp"
 #include "bridge/connection_handler.hpp"
-#include "bridge/bridge_peer.hpp"
+#include "support/bridge_peer.hpp"
 #include "zuna/clock.hpp"
 
 #ifndef _WIN32
@@ -231,6 +231,28 @@ TEST(ConnectionHandler, PickWhenTheGuiNoLongerReceives) {
   bridge.requests.close();
   EXPECT_EQ(peer->exchange(R"({"type":"pick","hint":"x"})"), R"({"error":"uygulama durumu hazır değil"})");
   EXPECT_EQ(peer->exchange(R"({"type":"ping"})"), kPong);
+}
+
+TEST(ConnectionHandler, PeerThatStopsReadingEndsAtTheSendTimeLimit) {
+  BridgeTimings timings;
+  timings.send = 200ms;
+  RunningBridge bridge(timings);
+  auto peer = bridge.authenticated_peer();
+  // The GUI answers every pick with a large fill answer...
+  std::jthread gui([&](std::stop_token stop) {
+    while (!stop.stop_requested()) {
+      auto request = bridge.requests.receive_until(std::chrono::steady_clock::now() + 50ms);
+      if (!request) continue;
+      FillAnswer answer{.password = SecretString(std::string(65000, 'p'))};
+      (void)std::move(request->reply).send(BridgeReply::fill(std::move(answer)));
+    }
+  });
+  // ...that the peer never reads, until the socket buffers are full.
+  std::jthread flood([&] {
+    for (int i = 0; i < 5000; ++i) peer->send(R"({"type":"pick"})");
+  });
+  EXPECT_TRUE(eventually([&] { return bridge.active_connections->load() == 0; }, 30s));
+  peer->end_sending();
 }
 
 TEST(ConnectionHandler, SlowPeerIsClosedAtTheHandshakeDeadline) {

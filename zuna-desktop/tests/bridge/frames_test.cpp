@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "bridge/frames.hpp"
-#include "bridge/bridge_peer.hpp"
+#include "support/bridge_peer.hpp"
 
 namespace zuna::desktop::bridge {
 namespace {

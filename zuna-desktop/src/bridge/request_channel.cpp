@@ -1,4 +1,4 @@
-#include "bridge/bridge_request.hpp"
+#include "bridge/request_channel.hpp"
 
 #include "zuna/json_writer.hpp"
 
