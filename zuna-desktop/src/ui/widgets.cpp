@@ -68,6 +68,15 @@ FieldResponse styled_field(const char* id, Text& text, bool masked, const char* 
 
 }  // namespace
 
+ButtonLook accent_look() { return ButtonLook{rgb(0x2563EB), rgb(0x1D4ED8), 1.0f, kWhite, true, 32.0f}; }
+
+ButtonLook secondary_look() {
+  return ButtonLook{tone_colour(Tone::CardFill), tone_colour(Tone::StrongBorder), 1.0f, tone_colour(Tone::MainText),
+                    false, 32.0f};
+}
+
+ButtonLook link_look() { return ButtonLook{0, 0, 0.0f, tone_colour(Tone::Accent), false, 32.0f}; }
+
 float button_width(std::string_view label, bool strong) {
   return to_points(text_width(button_font(strong), label)) + 2.0f * 12.0f;
 }
@@ -115,8 +124,7 @@ Response status_badge(std::string_view text, ImU32 tone) {
 }
 
 bool primary_button(const char* label) {
-  const ButtonLook look{rgb(0x2563EB), rgb(0x1D4ED8), 1.0f, kWhite, true, 32.0f};
-  return framed_button(label, look, ImVec2(to_points(ImGui::GetContentRegionAvail().x), 36.0f)).clicked;
+  return framed_button(label, accent_look(), ImVec2(to_points(ImGui::GetContentRegionAvail().x), 36.0f)).clicked;
 }
 
 FieldResponse text_input(const char* id, std::string& text, bool masked, const char* hint, bool error) {
@@ -136,9 +144,7 @@ std::optional<std::size_t> segmented_choice(const char* id, std::size_t current,
   float bottom = start.y;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     const bool selected = i == current;
-    const ButtonLook look = selected ? ButtonLook{rgb(0x2563EB), rgb(0x1D4ED8), 1.0f, kWhite, true, 32.0f}
-                                     : ButtonLook{tone_colour(Tone::CardFill), tone_colour(Tone::StrongBorder), 1.0f,
-                                                  tone_colour(Tone::MainText), false, 32.0f};
+    const ButtonLook look = selected ? accent_look() : secondary_look();
     ImGui::SetCursorScreenPos(ImVec2(x, start.y));
     if (framed_button(labels[i], look, ImVec2(button_width(labels[i], look.strong), 32.0f)).clicked) clicked = i;
     // Neighbours overlap by one point, so their borders meet.

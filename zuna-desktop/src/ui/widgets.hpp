@@ -33,6 +33,13 @@ struct ButtonLook {
   float min_height = 32.0f;
 };
 
+// The three button styles of the screens, in the theme now in use: the
+// primary fill with white strong text, the card fill with a strong border,
+// and only the text in the link colour.
+ButtonLook accent_look();
+ButtonLook secondary_look();
+ButtonLook link_look();
+
 // Width in points of a button for the label with the style's inner space.
 float button_width(std::string_view label, bool strong);
 

@@ -1,0 +1,11 @@
+#pragma once
+// The bottom status panel: the error notice in red above the information
+// notice in muted text; nothing while both are empty.
+
+namespace zuna::desktop {
+
+struct App;
+
+void draw_status_line(const App& app);
+
+}  // namespace zuna::desktop
