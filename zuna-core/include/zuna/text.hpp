@@ -12,6 +12,9 @@ namespace zuna {
 // for a malformed, overlong, surrogate or out-of-range sequence.
 std::size_t decode_utf8(std::string_view text, std::size_t pos, std::uint32_t& cp) noexcept;
 
+// Appends the UTF-8 form of a Unicode scalar value.
+void append_utf8(std::string& out, char32_t c);
+
 // Without leading and trailing Unicode white space (the White_Space
 // property), decoded from UTF-8.
 std::string_view trim_unicode_white_space(std::string_view text) noexcept;

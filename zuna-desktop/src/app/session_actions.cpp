@@ -38,6 +38,8 @@ void lock_app(App& app, std::string_view audit_target, std::string App::*line, s
   app.role.reset();
   app.entries.clear();
   app.selected_id.reset();
+  // A delete armed before the lock must not fire for whoever signs in next.
+  app.pending_delete.reset();
   wipe_form_secrets(app);
   app.*line = notice;
   replace_clipboard_now(app.clipboard_clear_at, app.services.clock->monotonic(), app.services.clipboard);

@@ -212,6 +212,7 @@ void expect_locked_by_session(const App& app, const RecordingClipboard& clipboar
   EXPECT_FALSE(app.role);
   EXPECT_TRUE(app.entries.empty());
   EXPECT_FALSE(app.selected_id);
+  EXPECT_FALSE(app.pending_delete);
   EXPECT_TRUE(app.lock_form.unlock_password.empty());
   EXPECT_FALSE(app.editor_open);
   EXPECT_EQ(app.error_text, "Zuna kilitli — yeniden kilidini açın.");

@@ -39,8 +39,8 @@ struct SignedInFrames : SignedIn {
   }
 };
 
-// What every lock leaves: the operator signed out, keys and decrypted texts
-// gone, the clipboard overwritten once and the lock recorded for the
+// What every lock leaves: the operator signed out, keys, decrypted texts and
+// an armed delete gone, the clipboard overwritten once and the lock recorded for the
 // operator "Ayşe".
 inline void expect_locked(const App& app, const RecordingClipboard& clipboard, const SteppingClock& clock,
                           std::string_view target) {
@@ -49,6 +49,7 @@ inline void expect_locked(const App& app, const RecordingClipboard& clipboard, c
   EXPECT_EQ(app.vault->last_activity, clock.mono);
   EXPECT_TRUE(app.entries.empty());
   EXPECT_FALSE(app.selected_id);
+  EXPECT_FALSE(app.pending_delete);
   EXPECT_TRUE(app.lock_form.unlock_password.empty());
   EXPECT_TRUE(app.editor.password.empty());
   EXPECT_FALSE(app.editor.editing);

@@ -1,0 +1,239 @@
+#include "app/entries_actions.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/app.hpp"
+#include "app/append_audit.hpp"
+#include "app/clipboard_clearing.hpp"
+#include "app/editor_actions.hpp"
+#include "app/idle_lock.hpp"
+#include "app/saturating_time.hpp"
+#include "app/session_actions.hpp"
+#include "app/user_texts.hpp"
+#include "files/vault_file_store.hpp"
+#include "zuna/entries.hpp"
+#include "zuna/lower_case.hpp"
+#include "zuna/text.hpp"
+
+namespace zuna::desktop {
+namespace {
+
+constexpr std::int64_t kDueSoonDays = 8;
+
+RotationItem rotation_item(const PublicEntry& entry, std::int64_t days, bool overdue) {
+  return RotationItem{std::string(entry.id.view()), std::string(entry.taxpayer_name.view()), days, overdue};
+}
+
+void sort_by_days(std::vector<RotationItem>& items) {
+  std::stable_sort(items.begin(), items.end(),
+                   [](const RotationItem& a, const RotationItem& b) { return a.days < b.days; });
+}
+
+}  // namespace
+
+EntrySearch::EntrySearch(std::string_view search_text) {
+  append_lower_case(query_, trim_unicode_white_space(search_text));
+}
+
+bool EntrySearch::matches(const PublicEntry& entry) {
+  if (query_.empty()) return true;
+  joined_.clear();
+  append_lower_case(joined_, entry.taxpayer_name.view());
+  joined_.push_back(' ');
+  append_lower_case(joined_, entry.vkn.view());
+  joined_.push_back(' ');
+  append_lower_case(joined_, entry.userid.view());
+  return joined_.find(query_) != std::string::npos;
+}
+
+std::optional<std::size_t> entry_search_filter_next(const std::vector<PublicEntry>& entries, EntrySearch& search,
+                                                    std::size_t from) {
+  for (std::size_t i = from; i < entries.size(); ++i) {
+    if (search.matches(entries[i])) return i;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::size_t> matching_entries(const std::vector<PublicEntry>& entries, std::string_view search_text) {
+  EntrySearch search(search_text);
+  std::vector<std::size_t> matches;
+  for (auto i = entry_search_filter_next(entries, search, 0); i; i = entry_search_filter_next(entries, search, *i + 1)) {
+    matches.push_back(*i);
+  }
+  return matches;
+}
+
+bool entry_keys_active(const App& app) {
+  return app.vault && app.vault->session && !vault_idle(*app.vault, app.services.clock->monotonic());
+}
+
+bool apply_entry_shortcuts(App& app, const EntryShortcuts& keys) {
+  if (keys.find && !app.editor_open) app.focus_search = true;
+  if (keys.new_entry && app.role != Role::Viewer && !app.editor_open) open_new_entry(app);
+  if (!keys.escape) return false;
+  if (app.editor_open) {
+    cancel_entry_editor(app);
+    return false;
+  }
+  if (keys.search_focused || !app.search_text.empty()) {
+    app.search_text.clear();
+    return keys.search_focused;
+  }
+  return false;
+}
+
+bool entry_navigation_allowed(const App& app, bool any_focused, bool search_focused) {
+  // The import preview joins this test once imports exist.
+  return (!any_focused || search_focused) && !app.editor_open;
+}
+
+void apply_entry_navigation(App& app, bool up, bool down, bool enter) {
+  const std::vector<std::size_t> matches = matching_entries(app.entries, app.search_text);
+  if (matches.empty()) return;
+  const auto id_at = [&](std::size_t position) { return std::string(app.entries[matches[position]].id.view()); };
+  if (up != down) {
+    const auto selected = std::find_if(matches.begin(), matches.end(), [&](std::size_t i) {
+      return app.selected_id && app.entries[i].id.view() == *app.selected_id;
+    });
+    std::size_t position = 0;
+    if (selected == matches.end()) {
+      position = down ? 0 : matches.size() - 1;
+    } else {
+      const auto at = static_cast<std::size_t>(selected - matches.begin());
+      position = down ? std::min(at + 1, matches.size() - 1) : (at == 0 ? 0 : at - 1);
+    }
+    app.selected_id = id_at(position);
+    app.scroll_to_selected = true;
+  } else if (enter && !app.selected_id) {
+    app.selected_id = id_at(0);
+    app.scroll_to_selected = true;
+  }
+}
+
+std::int64_t days_until(std::int64_t due, std::int64_t now) noexcept {
+  // Both come from outside and their difference may not fit; the whole
+  // days of each do, and their remainders say whether one more day passes.
+  const auto floor_split = [](std::int64_t t) {
+    std::int64_t days = t / kSecondsPerDay;
+    std::int64_t rest = t % kSecondsPerDay;
+    if (rest < 0) {
+      --days;
+      rest += kSecondsPerDay;
+    }
+    return std::pair(days, rest);
+  };
+  const auto [due_days, due_rest] = floor_split(due);
+  const auto [now_days, now_rest] = floor_split(now);
+  return due_days - now_days - (due_rest < now_rest ? 1 : 0);
+}
+
+RotationReminder rotation_reminder(const std::vector<PublicEntry>& entries, std::int64_t now) {
+  RotationReminder reminder;
+  for (const PublicEntry& entry : entries) {
+    if (!entry.rotation_due) continue;
+    const std::int64_t days = days_until(*entry.rotation_due, now);
+    if (now >= *entry.rotation_due) {
+      reminder.overdue.push_back(rotation_item(entry, days, true));
+    } else if (days < kDueSoonDays) {
+      reminder.due_soon.push_back(rotation_item(entry, days, false));
+    }
+  }
+  sort_by_days(reminder.overdue);
+  sort_by_days(reminder.due_soon);
+  return reminder;
+}
+
+std::string rotation_item_state(const RotationItem& item) {
+  if (item.overdue) {
+    return item.days == 0 ? "süresi doldu" : std::to_string(-item.days) + " gün gecikmiş";
+  }
+  return item.days == 0 ? "bugün doluyor" : std::to_string(item.days) + " gün kaldı";
+}
+
+std::string rotation_status_text(const RotationReminder& reminder) {
+  return "Rotasyon: " + std::to_string(reminder.overdue.size()) + " gecikmiş · " +
+         std::to_string(reminder.due_soon.size()) + " yaklaşıyor";
+}
+
+std::optional<RotationBadge> rotation_badge(const PublicEntry& entry, std::int64_t now) {
+  if (!entry.rotation_due) return std::nullopt;
+  if (now >= *entry.rotation_due) return RotationBadge{"şifre süresi geldi", true};
+  const std::int64_t days = days_until(*entry.rotation_due, now);
+  if (days >= kDueSoonDays) return std::nullopt;
+  return RotationBadge{days == 0 ? std::string("şifre: bugün") : "şifre: " + std::to_string(days) + " gün", false};
+}
+
+BackupReminder backup_reminder(const App& app, std::int64_t now) {
+  if (app.marker_unreadable) return BackupReminder::MarkerUnreadable;
+  now = std::max<std::int64_t>(now, 0);
+  std::optional<std::int64_t> last = app.marker.son_kopya;
+  if (app.marker.son_export && (!last || *app.marker.son_export > *last)) last = app.marker.son_export;
+  if (!last || saturating_difference(now, *last) >= kBackupReminderAfter) return BackupReminder::Missing;
+  return BackupReminder::None;
+}
+
+void open_new_entry(App& app) { replace_editor_form(app, EntryEditor{}); }
+
+void open_entry_for_change(App& app, const PublicEntry& entry) {
+  EntryEditor form;
+  form.editing = entry;
+  form.taxpayer_name = std::string(entry.taxpayer_name.view());
+  form.vkn = std::string(entry.vkn.view());
+  form.userid = std::string(entry.userid.view());
+  form.note = std::string(entry.note.view());
+  replace_editor_form(app, std::move(form));
+}
+
+const PublicEntry* find_listed_entry(const App& app, std::string_view id) {
+  const auto it =
+      std::find_if(app.entries.begin(), app.entries.end(), [&](const PublicEntry& e) { return e.id.view() == id; });
+  return it == app.entries.end() ? nullptr : &*it;
+}
+
+void copy_entry_password(App& app, std::string_view id) {
+  if (!app.vault) return;
+  // Wiped when it goes out of scope, whatever happened.
+  Result<SecretString> password = reveal_password(*app.vault, id);
+  if (!password) {
+    if (password.error().kind == ErrorKind::Locked) {
+      lock_session(app);
+    } else {
+      app.error_text = vault_error_text(password.error(), app.role);
+    }
+    return;
+  }
+  Clipboard* clipboard = app.services.clipboard;
+  if (!clipboard || !clipboard->set_password(password->view())) {
+    app.error_text = "Panoya kopyalanamadı.";
+    return;
+  }
+  app.clipboard_clear_at = app.services.clock->monotonic() + kClipboardClearDelay;
+  app.info_text = "Şifre panoda — 30 saniye içinde otomatik silinecek.";
+  const PublicEntry* entry = find_listed_entry(app, id);
+  append_audit(app, "copy", entry ? entry->taxpayer_name.view() : std::string_view());
+}
+
+std::string entry_delete_key(std::string_view id) { return "kayıt:" + std::string(id); }
+
+void delete_listed_entry(App& app, std::string_view id) {
+  if (!app.vault) return;
+  const PublicEntry* entry = find_listed_entry(app, id);
+  const std::string name = entry ? std::string(entry->taxpayer_name.view()) : std::string();
+  // The id outlives the entries it may point into.
+  const std::string deleted(id);
+  VaultFileStore store(*app.services.files, app.vault_path);
+  const Status status = delete_entry(*app.vault, deleted, store);
+  if (status) {
+    app.info_text = name + " silindi.";
+    append_audit(app, "delete", name);
+    if (app.selected_id == deleted) app.selected_id.reset();
+    reload_entries(app);
+  } else if (status.error().kind == ErrorKind::Locked) {
+    lock_session(app);
+  } else {
+    app.error_text = "Silme başarısız (zuna değişmedi): " + vault_error_text(status.error(), app.role);
+  }
+}
+
+}  // namespace zuna::desktop
