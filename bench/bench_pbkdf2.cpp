@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <limits>
-#include <map>
-#include <string>
 #include <vector>
+
+#include "best_times.hpp"
 
 #include "zuna/crypto.hpp"
 #include "zuna/keys.hpp"
@@ -62,38 +62,14 @@ void BM_Sha256Blocks(benchmark::State& state) {
 BENCHMARK(BM_Sha256Blocks)->Unit(benchmark::kMillisecond);
 #endif
 
-// Keeps the fastest time of each benchmark for the closing ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      auto [it, fresh] = best_.try_emplace(run.run_name.function_name, run.GetAdjustedRealTime());
-      if (!fresh && run.GetAdjustedRealTime() < it->second) it->second = run.GetAdjustedRealTime();
-    }
-  }
-  void print_ratios() const {
-    const auto ours = best_.find("BM_OurPbkdf2");
-    const auto openssl = best_.find("BM_OpenSslPbkdf2");
-    const auto floor = best_.find("BM_Sha256Blocks");
-    if (ours == best_.end() || openssl == best_.end() || floor == best_.end()) return;
-    std::printf("ours/floor = %.3f (goal <= 1.3), openssl/floor = %.3f\n", ours->second / floor->second,
-                openssl->second / floor->second);
-  }
-
- private:
-  std::map<std::string, double> best_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratios();
+  BestTimesReporter reporter;
+  if (!run_benchmarks(argc, argv, reporter)) return 1;
+  const auto ours = reporter.ratio("BM_OurPbkdf2", "BM_Sha256Blocks");
+  const auto openssl = reporter.ratio("BM_OpenSslPbkdf2", "BM_Sha256Blocks");
+  if (ours && openssl) std::printf("ours/floor = %.3f (goal <= 1.3), openssl/floor = %.3f\n", *ours, *openssl);
   benchmark::Shutdown();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "derivation_count.hpp"
 #include "zuna/crypto.hpp"
 #include "zuna/random.hpp"
 
@@ -63,6 +64,8 @@ Result<Key32> pbkdf2_hmac_sha256(std::span<const std::uint8_t> password, const K
 }
 
 std::uint64_t derivations_on_this_thread() noexcept { return thread_derivations; }
+
+void detail::add_derivations_on_this_thread(std::uint64_t count) noexcept { thread_derivations += count; }
 
 Result<std::vector<std::uint8_t>> aes_gcm_encrypt(const Key32& key, std::span<const std::uint8_t> nonce,
                                                   std::span<const std::uint8_t> aad,

@@ -1,5 +1,9 @@
 #include "zuna/vault.hpp"
 
+#include <system_error>
+#include <thread>
+
+#include "derivation_count.hpp"
 #include "vault_operation.hpp"
 #include "zuna/seal.hpp"
 #include "zuna/share_lookup.hpp"
@@ -100,6 +104,48 @@ Result<Role> check_decrypted_meta(const VaultFileV2& file, const VaultMeta& meta
   return tampered();
 }
 
+// The secrets share's key, derived on a second thread while the calling
+// thread derives the meta share's: the two derivations are most of an
+// unlock and neither needs the other. Where no thread can be started it is
+// derived on the calling thread when asked for.
+class SecretsUnwrap {
+ public:
+  SecretsUnwrap(std::string_view password, const KeyShare& share, std::uint32_t format)
+      : password_(password), share_(share), format_(format) {
+    try {
+      worker_ = std::thread([this] {
+        const std::uint64_t before = derivations_on_this_thread();
+        result_ = unwrap_share(detail::bytes_of(password_), share_, format_);
+        worker_derivations_ = derivations_on_this_thread() - before;
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  SecretsUnwrap(const SecretsUnwrap&) = delete;
+  SecretsUnwrap& operator=(const SecretsUnwrap&) = delete;
+  ~SecretsUnwrap() { join(); }
+
+  Result<Key32> take() {
+    join();
+    if (!result_) result_ = unwrap_share(detail::bytes_of(password_), share_, format_);
+    return std::move(*result_);
+  }
+
+ private:
+  void join() {
+    if (!worker_.joinable()) return;
+    worker_.join();
+    detail::add_derivations_on_this_thread(worker_derivations_);
+  }
+
+  std::string_view password_;
+  const KeyShare& share_;
+  std::uint32_t format_;
+  std::optional<Result<Key32>> result_;
+  std::uint64_t worker_derivations_ = 0;
+  std::thread worker_;
+};
+
 }  // namespace
 
 Vault form_locked_vault(VaultFileV2 file, const Clock& clock) {
@@ -174,6 +220,13 @@ Result<Role> unlock_vault(Vault& vault, std::string_view operator_name, std::str
   const std::string_view name = trim_unicode_white_space(operator_name);
   const KeyShare* meta_share = find_share_for(file.meta_shares, name);
   if (meta_share == nullptr) return std::unexpected(VaultError::operator_not_found());
+  // The role in the clear only decides whether to start early; the checks
+  // below run in the same order as without it, on the decrypted role.
+  const KeyShare* secrets_share = find_share_for(file.shares, name);
+  std::optional<SecretsUnwrap> early_secrets;
+  if (holds_secrets(meta_share->role) && secrets_share != nullptr && secrets_share->role == meta_share->role) {
+    early_secrets.emplace(password, *secrets_share, file.format);
+  }
 
   ZUNA_TRY(Key32 meta_key, unwrap_share(detail::bytes_of(password), *meta_share, file.format));
   ZUNA_TRY(DecryptedDomain decrypted, decrypt_domain(meta_key, file.revision, file.format, file.metadata, "meta"));
@@ -191,10 +244,10 @@ Result<Role> unlock_vault(Vault& vault, std::string_view operator_name, std::str
   session.meta_key = meta_key;
   session.role = role;
 
-  const KeyShare* secrets_share = find_share_for(file.shares, name);
   if (holds_secrets(role)) {
     if (secrets_share == nullptr || secrets_share->role != role) return std::unexpected(VaultError::tampered());
-    ZUNA_TRY(Key32 secrets_key, unwrap_share(detail::bytes_of(password), *secrets_share, file.format));
+    ZUNA_TRY(Key32 secrets_key, early_secrets ? early_secrets->take()
+                                              : unwrap_share(detail::bytes_of(password), *secrets_share, file.format));
     ZUNA_TRY(SecretsPayload payload, open_secrets(secrets_key, file));
     session.secret_entries = std::move(payload.entries);
     session.operator_keys = std::move(payload.operator_keys);

@@ -213,6 +213,42 @@ TEST_F(UnlockVault, EachShareDerivesFromItsOwnParameters) {
   EXPECT_EQ(vault.session->secret_entries, admin.session->secret_entries);
 }
 
+// The secrets share is derived beside the meta share; each derivation is
+// still counted once, for the caller, and its failure is reported where the
+// secrets share is opened.
+TEST_F(UnlockVault, DerivesEachShareOnceWhicheverThreadRunsIt) {
+  struct Case {
+    Member member;
+    bool damage_secrets_share;
+    std::optional<VaultError> error;
+    std::uint64_t derivations;
+  };
+  const Case cases[] = {
+      {kAdmin, false, std::nullopt, 2},
+      {kEditor, false, std::nullopt, 2},
+      {kViewer, false, std::nullopt, 1},
+      {kEditor, true, VaultError::wrong_password(), 2},
+      {Member{kEditor.name, "yanlış-parola", Role::Editor}, false, VaultError::wrong_password(), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.member.name << " " << c.member.password << " " << c.damage_secrets_share);
+    Vault vault = locked();
+    if (c.damage_secrets_share) {
+      vault.file.shares[*share_position_for(vault.file.shares, c.member.name)].wrapped[0] ^= 1;
+    }
+    const std::uint64_t before = derivations_on_this_thread();
+    auto role = unlock_vault(vault, c.member.name, c.member.password);
+    EXPECT_EQ(derivations_on_this_thread() - before, c.derivations);
+    if (c.error) {
+      EXPECT_EQ(error_of(role), *c.error);
+      EXPECT_FALSE(vault.session);
+    } else {
+      EXPECT_EQ(role, c.member.role);
+      expect_same_session(*vault.session, *team().as(c.member.role).session);
+    }
+  }
+}
+
 TEST_F(UnlockVault, FailureKeepsTheEarlierSessionAndSuccessReplacesIt) {
   Vault vault = as(Role::Editor);
   const Vault before = vault;

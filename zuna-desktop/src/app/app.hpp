@@ -13,6 +13,7 @@
 #include "app/forms.hpp"
 #include "files/appearance_prefs.hpp"
 #include "files/backup_marker.hpp"
+#include "platform/file_dialog.hpp"
 #include "platform/file_system.hpp"
 #include "zuna/audit.hpp"
 #include "zuna/records.hpp"
@@ -36,6 +37,8 @@ struct AppServices {
   const Clock* clock = &system_clock();
   // Recomputed at every use.
   std::function<std::filesystem::path()> data_folder;
+  // The open, save and folder dialogs.
+  FileDialog* file_dialog = &system_file_dialog();
   // The system clipboard; none when it could not be opened.
   Clipboard* clipboard = nullptr;
   // Lets go of the text field being edited and wipes the toolkit's copy of
@@ -89,7 +92,8 @@ struct App {
   std::uint32_t scale_percent = kDefaultScalePercent;  // 90, 100, 115 or 130
   // `yedek.json` was read but did not parse: no automatic copies this run.
   bool marker_unreadable = false;
-  // The start-with-Windows cache and the tray and quit flags follow here.
+  bool quit_requested = false;  // the operator asked to quit
+  // The start-with-Windows cache and the tray flags follow here.
 
   std::filesystem::path data_folder() const { return services.data_folder(); }
 

@@ -38,7 +38,7 @@ void lock_app(App& app, std::string_view audit_target, std::string App::*line, s
   app.role.reset();
   app.entries.clear();
   app.selected_id.reset();
-  // A delete armed before the lock must not fire for whoever signs in next.
+  // A delete armed by this operator is not the next one's to confirm.
   app.pending_delete.reset();
   wipe_form_secrets(app);
   app.*line = notice;

@@ -14,9 +14,9 @@ void wipe_form_secrets(App& app);
 // Loads the vault file, locked, when it exists and no vault is loaded.
 void load_vault_file(App& app);
 // What every lock of the App does, in this order: the vault's session is
-// released with its keys, the decrypted lists, an armed delete and the form
-// secrets go, `notice` is put on the status line `line`, the clipboard is
-// replaced, the event "lock" is recorded for the operator, who is then
+// released with its keys, the decrypted lists, an armed delete and the
+// form secrets go, `notice` is put on the status line `line`, the clipboard
+// is replaced, the event "lock" is recorded for the operator, who is then
 // signed out.
 void lock_app(App& app, std::string_view audit_target, std::string App::*line, std::string_view notice);
 // Locks the App after a vault operation reported Locked.

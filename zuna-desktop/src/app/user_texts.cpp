@@ -8,8 +8,6 @@
 #include "zuna/clock.hpp"
 
 namespace zuna::desktop {
-namespace {
-
 std::string_view long_role_label(std::optional<Role> role) {
   if (!role) return "bilinmiyor";
   switch (*role) {
@@ -19,8 +17,6 @@ std::string_view long_role_label(std::optional<Role> role) {
   }
   return "bilinmiyor";
 }
-
-}  // namespace
 
 std::string vault_error_text(const VaultError& error, std::optional<Role> role) {
   switch (error.kind) {

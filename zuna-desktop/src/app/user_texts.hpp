@@ -16,6 +16,10 @@ namespace zuna::desktop {
 // Shown where the file name of a copy cannot be shown.
 inline constexpr std::string_view kUnshowableName = "?";
 
+// "asistan — şifreler gösterilmez", "yetkili" or "yönetici"; "bilinmiyor"
+// for none.
+std::string_view long_role_label(std::optional<Role> role);
+
 // `role` is the signed-in role, none when nobody is signed in.
 std::string vault_error_text(const VaultError& error, std::optional<Role> role);
 

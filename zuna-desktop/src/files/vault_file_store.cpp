@@ -1,5 +1,6 @@
 #include "files/vault_file_store.hpp"
 
+#include "files/chosen_file.hpp"
 #include "files/file_replace.hpp"
 #include "files/path_text.hpp"
 #include "zuna/json_reader.hpp"
@@ -35,10 +36,17 @@ bool is_format_one_file(std::string_view text) {
   return format_one && reader.finish().has_value();
 }
 
+constexpr std::string_view kUnreadable = "zuna okunamadı: ";
+
+Result<VaultFileV2> parse_vault_file_text(std::string_view text) {
+  if (auto file = deserialize_vault_file(text)) return std::move(*file);
+  if (is_format_one_file(text)) return std::unexpected(VaultError::invalid_format(std::string(kOldFormatText)));
+  return std::unexpected(VaultError::tampered());
+}
+
 }  // namespace
 
 Result<VaultFileV2> read_vault_file(FileSystem& files, const std::filesystem::path& path) {
-  constexpr std::string_view kUnreadable = "zuna okunamadı: ";
   auto info = files.metadata(path);
   if (!info) return storage(kUnreadable, info.error());
   if (info->size > kMaxVaultFileBytes) return std::unexpected(VaultError::tampered());
@@ -46,10 +54,16 @@ Result<VaultFileV2> read_vault_file(FileSystem& files, const std::filesystem::pa
   if (!text) return storage(kUnreadable, text.error());
   // It may have grown since its size was read.
   if (text->size() > kMaxVaultFileBytes) return std::unexpected(VaultError::tampered());
+  return parse_vault_file_text(*text);
+}
 
-  if (auto file = deserialize_vault_file(*text)) return std::move(*file);
-  if (is_format_one_file(*text)) return std::unexpected(VaultError::invalid_format(std::string(kOldFormatText)));
-  return std::unexpected(VaultError::tampered());
+Result<VaultFileV2> read_chosen_vault_file(FileSystem& files, const std::filesystem::path& path) {
+  auto text = read_chosen_file(files, path, kMaxVaultFileBytes);
+  if (!text) {
+    if (!text.error().error) return std::unexpected(VaultError::tampered());
+    return storage(kUnreadable, *text.error().error);
+  }
+  return parse_vault_file_text(*text);
 }
 
 Status write_vault_file(FileSystem& files, const std::filesystem::path& path, const VaultFileV2& file) {

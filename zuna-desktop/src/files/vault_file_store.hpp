@@ -17,6 +17,9 @@ inline constexpr std::string_view kOldFormatText = "Bu eski zuna dosyası (forma
 
 // Not validated: callers run validate_vault_file next.
 Result<VaultFileV2> read_vault_file(FileSystem& files, const std::filesystem::path& path);
+// The same for a vault file the operator chose, such as a backup: read as a
+// chosen file (only a regular file, bounded).
+Result<VaultFileV2> read_chosen_vault_file(FileSystem& files, const std::filesystem::path& path);
 
 Status write_vault_file(FileSystem& files, const std::filesystem::path& path, const VaultFileV2& file);
 

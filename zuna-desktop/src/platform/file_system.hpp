@@ -48,6 +48,9 @@ class FileSystem {
   // At most `limit` + 1 bytes, so that a caller can tell a file over its
   // limit without reading all of it.
   virtual IoResult<std::string> read_file(const std::filesystem::path& path, std::uint64_t limit) = 0;
+  // The same for a file the operator named: only a regular file is read
+  // (never a device, pipe or folder, which could block or never end).
+  virtual IoResult<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t limit) = 0;
   // Created or truncated, readable by the user only, never through a
   // symbolic link.
   virtual IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) = 0;
@@ -62,6 +65,9 @@ class FileSystem {
   // a failure changes nothing for the caller.
   virtual void sync_folder(const std::filesystem::path& path) = 0;
 };
+
+// The text of the refusal of a file that is not a regular one.
+inline constexpr const char* kNotARegularFileText = "normal bir dosya değil";
 
 // The operating system's files.
 FileSystem& system_file_system();

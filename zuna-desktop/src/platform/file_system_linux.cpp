@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -59,6 +60,23 @@ class PosixWritableFile final : public WritableFile {
   int fd_;
 };
 
+// Never asks for more than `most` bytes in all.
+IoResult<std::string> read_at_most(int fd, std::uint64_t most) {
+  std::string out;
+  char buffer[65536];
+  while (out.size() < most) {
+    const std::uint64_t wanted = std::min<std::uint64_t>(sizeof buffer, most - out.size());
+    const ssize_t n = ::read(fd, buffer, static_cast<std::size_t>(wanted));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail();
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -98,19 +116,17 @@ class PosixFileSystem final : public FileSystem {
   IoResult<std::string> read_file(const std::filesystem::path& path, std::uint64_t limit) override {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return fail();
-    std::string out;
-    char buffer[65536];
-    while (out.size() <= limit) {
-      const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return fail();
-      }
-      if (n == 0) break;
-      out.append(buffer, static_cast<std::size_t>(n));
-    }
-    if (out.size() > limit + 1) out.resize(limit + 1);
-    return out;
+    return read_at_most(fd.get(), limit + 1);
+  }
+
+  IoResult<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t limit) override {
+    // Opening a pipe for reading would wait for a writer.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) return fail();
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return fail();
+    if (!S_ISREG(st.st_mode)) return std::unexpected(IoError{IoErrorKind::Other, 0, kNotARegularFileText});
+    return read_at_most(fd.get(), limit + 1);
   }
 
   IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) override {

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/file_system.hpp"
@@ -47,6 +48,25 @@ class Handle {
   HANDLE handle_;
 };
 
+HANDLE open_for_reading(const std::filesystem::path& path) {
+  return ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Never asks for more than `most` bytes in all.
+IoResult<std::string> read_at_most(HANDLE file, std::uint64_t most) {
+  std::string out;
+  char buffer[65536];
+  while (out.size() < most) {
+    const DWORD wanted = static_cast<DWORD>(std::min<std::uint64_t>(sizeof buffer, most - out.size()));
+    DWORD n = 0;
+    if (!::ReadFile(file, buffer, wanted, &n, nullptr)) return fail();
+    if (n == 0) break;
+    out.append(buffer, n);
+  }
+  return out;
+}
+
 class Win32WritableFile final : public WritableFile {
  public:
   explicit Win32WritableFile(HANDLE handle) : handle_(handle) {}
@@ -86,19 +106,20 @@ class Win32FileSystem final : public FileSystem {
   }
 
   IoResult<std::string> read_file(const std::filesystem::path& path, std::uint64_t limit) override {
-    Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(open_for_reading(path));
     if (!file.valid()) return fail();
-    std::string out;
-    char buffer[65536];
-    while (out.size() <= limit) {
-      DWORD n = 0;
-      if (!::ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) return fail();
-      if (n == 0) break;
-      out.append(buffer, n);
+    return read_at_most(file.get(), limit + 1);
+  }
+
+  IoResult<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t limit) override {
+    // A folder does not open without backup semantics; a pipe or a device
+    // opens, but is no disk file.
+    Handle file(open_for_reading(path));
+    if (!file.valid()) return fail();
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
+      return std::unexpected(IoError{IoErrorKind::Other, 0, kNotARegularFileText});
     }
-    if (out.size() > limit + 1) out.resize(limit + 1);
-    return out;
+    return read_at_most(file.get(), limit + 1);
   }
 
   IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) override {

@@ -57,6 +57,9 @@ class MisreadingFileSystem final : public FileSystem {
     if (bytes && path.filename().string().starts_with("zarvel-kopya-")) (*bytes)[0] ^= 1;
     return bytes;
   }
+  IoResult<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t limit) override {
+    return inner_.read_regular_file(path, limit);
+  }
   IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) override {
     return inner_.create_private_file(path);
   }

@@ -41,13 +41,17 @@ struct AppTest : ::testing::Test {
   SteppingClock clock;
   RecordingClipboard clipboard;
   FaultyFileSystem files;
+  FakeFileDialog dialog;
+  int forgotten_edits = 0;  // calls of forget_text_edit_state
 
   AppServices services() {
     AppServices s;
     s.files = &files;
     s.clock = &clock;
     s.clipboard = &clipboard;
+    s.file_dialog = &dialog;
     s.data_folder = [this] { return data; };
+    s.forget_text_edit_state = [this] { ++forgotten_edits; };
     return s;
   }
   App make(const std::vector<std::string>& arguments = {"zarvel"}) { return app_new(arguments, services()); }

@@ -39,8 +39,8 @@ struct SignedInFrames : SignedIn {
   }
 };
 
-// What every lock leaves: the operator signed out, keys, decrypted texts and
-// an armed delete gone, the clipboard overwritten once and the lock recorded for the
+// What every lock leaves: the operator signed out, keys, decrypted texts
+// and an armed delete gone, the clipboard overwritten once and the lock recorded for the
 // operator "Ayşe".
 inline void expect_locked(const App& app, const RecordingClipboard& clipboard, const SteppingClock& clock,
                           std::string_view target) {

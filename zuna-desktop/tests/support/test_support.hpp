@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/clipboard.hpp"
+#include "platform/file_dialog.hpp"
 #include "platform/file_system.hpp"
 #include "zuna/clock.hpp"
 
@@ -101,6 +102,10 @@ class FaultyFileSystem final : public FileSystem {
   IoResult<std::string> read_file(const std::filesystem::path& path, std::uint64_t limit) override {
     if (enter("read_file", path)) return fail();
     return inner_.read_file(path, limit);
+  }
+  IoResult<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t limit) override {
+    if (enter("read_regular_file", path)) return fail();
+    return inner_.read_regular_file(path, limit);
   }
   IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) override {
     if (enter("create_private_file", path)) return fail();
@@ -193,6 +198,34 @@ struct RecordingClipboard final : Clipboard {
     return true;
   }
   bool set_password(std::string_view password) override { return set_text(password); }
+};
+
+// Answers every dialog with `answer`, or fails with `error` when set, and
+// records what it was asked.
+struct FakeFileDialog final : FileDialog {
+  std::optional<std::filesystem::path> answer;
+  std::optional<IoError> error;
+  std::vector<std::string> calls;
+  std::vector<FileFilter> filters;
+  std::string default_name;
+
+  IoResult<std::optional<std::filesystem::path>> open_file(std::span<const FileFilter> asked) override {
+    return reply("open", asked);
+  }
+  IoResult<std::optional<std::filesystem::path>> save_file(std::string_view name,
+                                                           std::span<const FileFilter> asked) override {
+    default_name = name;
+    return reply("save", asked);
+  }
+  IoResult<std::optional<std::filesystem::path>> pick_folder() override { return reply("folder", {}); }
+
+ private:
+  IoResult<std::optional<std::filesystem::path>> reply(const char* call, std::span<const FileFilter> asked) {
+    calls.emplace_back(call);
+    filters.assign(asked.begin(), asked.end());
+    if (error) return std::unexpected(*error);
+    return answer;
+  }
 };
 
 }  // namespace zuna::desktop::testing

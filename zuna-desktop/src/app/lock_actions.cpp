@@ -1,0 +1,199 @@
+#include "app/lock_actions.hpp"
+
+#include <array>
+#include <utility>
+
+#include "app/app.hpp"
+#include "app/append_audit.hpp"
+#include "app/session_actions.hpp"
+#include "app/user_texts.hpp"
+#include "files/orphaned_bak.hpp"
+#include "files/path_text.hpp"
+#include "files/vault_file_store.hpp"
+#include "zuna/seal.hpp"
+#include "zuna/text.hpp"
+
+namespace zuna::desktop {
+namespace {
+
+constexpr std::string_view kBackupOperator = "yedek";
+
+// Writes the App's vault file. In the recovery state (no vault file, a
+// ".bak" left) the ".bak" is moved aside first, for the save after this one
+// would replace it; a failed write moves it back.
+class FirstVaultFileStore final : public PersistCallback {
+ public:
+  explicit FirstVaultFileStore(App& app) : app_(app) {}
+
+  Status persist(const VaultFileV2& file) override {
+    FileSystem& files = *app_.services.files;
+    std::optional<std::filesystem::path> aside;
+    if (app_.bak_file_exists) {
+      auto moved = move_orphaned_bak_aside(files, app_.vault_path, app_.services.clock->unix_seconds());
+      if (!moved) return std::unexpected(VaultError::storage(".bak kenara alınamadı: " + moved.error().text));
+      aside = std::move(*moved);
+    }
+    Status written = write_vault_file(files, app_.vault_path, file);
+    if (!written && aside) (void)files.rename_replacing(*aside, with_extension(app_.vault_path, "json.bak"));
+    return written;
+  }
+
+ private:
+  App& app_;
+};
+
+// The passwords of the forms that make a vault file, and the toolkit's copy
+// of whichever field was being edited.
+void forget_vault_making_secrets(App& app) {
+  app.lock_form.create_password.release();
+  app.lock_form.create_password_repeat.release();
+  app.backup_form.restore_password.release();
+  if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+}
+
+void vault_file_made(App& app) {
+  app.vault_file_exists = true;
+  app.bak_file_exists = false;
+  forget_vault_making_secrets(app);
+}
+
+// Puts the unlocked vault into the App, the one held before dropped first.
+void sign_in(App& app, Vault vault, Role role, std::string operator_name) {
+  vault.idle_timeout_ms = app.auto_lock_secs * 1000;
+  vault.last_activity = app.services.clock->monotonic();
+  if (app.vault) drop_vault(*app.vault);
+  app.vault = std::move(vault);
+  app.role = role;
+  app.operator_name = std::move(operator_name);
+  // A delete armed before the lock is not this operator's to confirm.
+  app.pending_delete.reset();
+  forget_vault_making_secrets(app);
+}
+
+Result<Vault> locked_vault_from(App& app, Result<VaultFileV2> file) {
+  if (!file) return std::unexpected(std::move(file).error());
+  if (Status valid = validate_vault_file(*file); !valid) return std::unexpected(std::move(valid).error());
+  return form_locked_vault(std::move(*file), *app.services.clock);
+}
+
+}  // namespace
+
+void unlock_action(App& app) {
+  LockForm& form = app.lock_form;
+  app.error_text.clear();
+  const std::string_view name = trim_unicode_white_space(form.unlock_name);
+  if (name.empty()) {
+    app.error_text = "Operatör adını seç veya yaz.";
+    return;
+  }
+  std::optional<Vault> vault = std::exchange(app.vault, std::nullopt);
+  if (!vault) {
+    auto loaded = locked_vault_from(app, read_vault_file(*app.services.files, app.vault_path));
+    if (!loaded) {
+      app.error_text = vault_error_text(loaded.error(), std::nullopt);
+      return;
+    }
+    vault = std::move(*loaded);
+  }
+  auto role = unlock_vault(*vault, form.unlock_name, form.unlock_password.view());
+  form.unlock_password.release();
+  if (!role) {
+    app.vault = std::move(vault);
+    app.error_text = vault_error_text(role.error(), std::nullopt);
+    return;
+  }
+  sign_in(app, std::move(*vault), *role, std::string(name));
+  app.info_text = "Zuna açık — rol: " + std::string(long_role_label(*role)) + ".";
+  append_audit(app, "unlock", "vault");
+  reload_entries(app);
+  if (*role == Role::Admin) reload_operators(app);
+}
+
+void recover_from_bak_action(App& app) {
+  auto moved = app.services.files->rename_replacing(with_extension(app.vault_path, "json.bak"), app.vault_path);
+  if (!moved) {
+    app.error_text = "Yedek geri getirilemedi: " + moved.error().text;
+    return;
+  }
+  vault_file_made(app);
+  app.info_text = "Zuna .bak yedeğinden geri getirildi — kilidini açın.";
+  append_audit(app, "recover", "bak");
+  load_vault_file(app);
+}
+
+void create_vault_action(App& app) {
+  LockForm& form = app.lock_form;
+  app.error_text.clear();
+  const std::string name(trim_unicode_white_space(form.create_name));
+  if (name.empty()) {
+    app.error_text = "Ad boş olamaz.";
+    return;
+  }
+  if (count_scalar_values(form.create_password) < kMinPasswordChars) {
+    app.error_text = "Yönetici parolası en az " + std::to_string(kMinPasswordChars) + " karakter olmalı.";
+    return;
+  }
+  if (form.create_password != form.create_password_repeat) {
+    app.error_text = "Parolalar eşleşmiyor.";
+    return;
+  }
+  FirstVaultFileStore store(app);
+  auto vault = create_vault(name, form.create_password.view(), {}, {}, store, *app.services.clock);
+  if (!vault) {
+    app.error_text = "Zuna oluşturulamadı: " + vault_error_text(vault.error(), Role::Admin);
+    return;
+  }
+  form.create_name.clear();
+  vault_file_made(app);
+  sign_in(app, std::move(*vault), Role::Admin, name);
+  app.operator_choices.clear();
+  refresh_operator_names(app);
+  app.info_text = "Zuna oluşturuldu — sen yöneticisin. İlk iş yedek al; parola kaybının kurtarması yoktur.";
+  append_audit(app, "create", "vault");
+}
+
+void choose_backup_action(App& app) {
+  static const std::array<FileFilter, 1> kFilters{{{"Zarvel yedeği", {"json"}}}};
+  auto chosen = app.services.file_dialog->open_file(kFilters);
+  if (!chosen) {
+    app.error_text = "Dosya penceresi açılamadı: " + chosen.error().text;
+    return;
+  }
+  if (*chosen) app.lock_form.restore_source = std::move(**chosen);
+}
+
+void cancel_backup_setup(App& app) {
+  app.lock_form.restore_source.reset();
+  app.backup_form.restore_password.release();
+}
+
+void setup_from_backup_action(App& app) {
+  if (!app.lock_form.restore_source) return;
+  SecretString password = std::exchange(app.backup_form.restore_password, SecretString());
+  const std::filesystem::path source = *std::exchange(app.lock_form.restore_source, std::nullopt);
+
+  auto backup = locked_vault_from(app, read_chosen_vault_file(*app.services.files, source));
+  Result<Role> role = backup ? unlock_vault(*backup, kBackupOperator, password.view())
+                             : Result<Role>(std::unexpected(backup.error()));
+  password.release();
+  if (!role) {
+    app.error_text = "Yedek açılamadı, zunaya dokunulmadı: " + vault_error_text(role.error(), std::nullopt);
+    return;
+  }
+  FirstVaultFileStore store(app);
+  if (Status written = store.persist(backup->file); !written) {
+    drop_vault(*backup);
+    app.error_text = "Yedek kurulumu yazılamadı: " + vault_error_text(written.error(), std::nullopt);
+    return;
+  }
+  vault_file_made(app);
+  sign_in(app, std::move(*backup), *role, std::string(kBackupOperator));
+  app.info_text = "Zuna yedekten kuruldu — Operatörler sekmesinden ekip üyelerini yeniden ekleyebilirsin.";
+  append_audit(app, "restore-vault", path_display_text(source));
+  reload_entries(app);
+  reload_operators(app);
+}
+
+bool backup_setup_offered(const App& app) { return !app.vault_file_exists || !app.vault; }
+
+}  // namespace zuna::desktop
