@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -13,8 +14,10 @@
 #include "app/forms.hpp"
 #include "files/appearance_prefs.hpp"
 #include "files/backup_marker.hpp"
+#include "platform/autostart.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/file_system.hpp"
+#include "platform/platform.hpp"
 #include "zuna/audit.hpp"
 #include "zuna/records.hpp"
 #include "zuna/secret.hpp"
@@ -44,6 +47,10 @@ struct AppServices {
   // Lets go of the text field being edited and wipes the toolkit's copy of
   // its text; the window installs it, and without a toolkit it is empty.
   std::function<void()> forget_text_edit_state;
+  // The entry that starts the program with the user's session, and the
+  // program's own path that it names.
+  Autostart* autostart = &system_autostart();
+  std::function<std::expected<std::filesystem::path, std::string>()> program_path = &platform::current_executable;
 };
 
 struct App {
@@ -85,6 +92,9 @@ struct App {
   bool rotation_list_open = false;
   std::optional<std::chrono::nanoseconds> clipboard_clear_at;  // monotonic
   std::uint64_t auto_lock_secs = 600;
+  // The start-up entry as last read or written; none until the settings
+  // page first reads it.
+  std::optional<bool> autostart_enabled;
   bool start_hidden = false;  // "--tepsi" was given
   // The last automatic-copy attempt or paused notice, for the hourly gap.
   std::optional<std::chrono::nanoseconds> last_copy_attempt;  // monotonic

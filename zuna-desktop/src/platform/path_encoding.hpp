@@ -15,4 +15,8 @@ std::string path_display_text(const std::filesystem::path& path);
 
 std::filesystem::path path_from_utf8(std::string_view text);
 
+// Whether two paths are written alike as the system compares file names:
+// Linux byte for byte, Windows ignoring case.
+bool same_path_text(const std::filesystem::path& a, const std::filesystem::path& b);
+
 }  // namespace zuna::desktop

@@ -10,4 +10,6 @@ std::string path_display_text(const std::filesystem::path& path) { return utf8_l
 
 std::filesystem::path path_from_utf8(std::string_view text) { return std::filesystem::path(std::string(text)); }
 
+bool same_path_text(const std::filesystem::path& a, const std::filesystem::path& b) { return a.native() == b.native(); }
+
 }  // namespace zuna::desktop
