@@ -84,6 +84,18 @@ std::string audit_report_file_name(std::int64_t unix_seconds) {
   return std::string("zarvel-denetim-raporu-") + digits + ".html";
 }
 
+void export_audit_report(App& app) {
+  if (app.role != Role::Admin) return;
+  static const std::array<FileFilter, 1> kFilters{{{"HTML raporu", {"html"}}}};
+  auto chosen = app.services.file_dialog->save_file(audit_report_file_name(app.services.clock->unix_seconds()),
+                                                    kFilters);
+  if (!chosen) {
+    app.error_text = "Dosya penceresi açılamadı: " + chosen.error().text;
+    return;
+  }
+  if (*chosen) write_audit_report(app, **chosen);
+}
+
 void write_audit_report(App& app, const std::filesystem::path& target) {
   if (app.role != Role::Admin) return;
   if (is_program_file(target, app.vault_path, app.data_folder())) {

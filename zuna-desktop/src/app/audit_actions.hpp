@@ -29,6 +29,11 @@ const AuditEvent& audit_page_row(const AuditLog& log, std::size_t row);
 // "zarvel-denetim-raporu-" and the UTC date as "%Y%m%d", then ".html".
 std::string audit_report_file_name(std::int64_t unix_seconds);
 
+// "Rapor dışa aktar (KVKK)": the save dialog with today's default name,
+// then the report written where the operator chose; only a "yönetici"
+// exports, and a cancelled dialog ends it without a message.
+void export_audit_report(App& app);
+
 // The report of every event, attributed to the signed-in operator, written
 // to `target` in place of what was there; only a "yönetici" exports.
 void write_audit_report(App& app, const std::filesystem::path& target);

@@ -63,6 +63,34 @@ TEST_F(AuditReport, HoldsTheCoresReportOfEveryEvent) {
   EXPECT_EQ(app.audit_log[before.size()], (AuditEvent{clock.unix, "Ayşe", "export-report", target.string()}));
 }
 
+TEST_F(AuditReport, TheSaveDialogOffersTodaysNameAndMayBeCancelled) {
+  testing::FakeFileDialog dialog;
+  app.services.file_dialog = &dialog;
+  const std::size_t events = app.audit_log.size();
+  export_audit_report(app);
+  EXPECT_EQ(dialog.calls, std::vector<std::string>{"save"});
+  EXPECT_EQ(dialog.default_name, "zarvel-denetim-raporu-20231114.html");
+  ASSERT_EQ(dialog.filters.size(), 1u);
+  EXPECT_EQ(dialog.filters[0].name, "HTML raporu");
+  EXPECT_EQ(dialog.filters[0].extensions, std::vector<std::string>{"html"});
+  EXPECT_EQ(app.audit_log.size(), events);
+  EXPECT_EQ(app.info_text, "");
+  EXPECT_EQ(app.error_text, "");
+
+  dialog.answer = target;
+  export_audit_report(app);
+  EXPECT_EQ(app.info_text, "Denetim raporu yazıldı: " + target.string());
+
+  dialog.error = IoError{IoErrorKind::Other, 0, "zenity bulunamadı"};
+  export_audit_report(app);
+  EXPECT_EQ(app.error_text, "Dosya penceresi açılamadı: zenity bulunamadı");
+
+  app.role = Role::Editor;
+  dialog.calls.clear();
+  export_audit_report(app);
+  EXPECT_TRUE(dialog.calls.empty());
+}
+
 TEST_F(AuditReport, WithoutAnOperatorNameTheTakerIsUnknown) {
   app.operator_name.clear();
   const std::string expected = audit_report_html(app.audit_log, "bilinmiyor", clock);
