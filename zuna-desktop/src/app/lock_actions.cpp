@@ -194,6 +194,12 @@ void setup_from_backup_action(App& app) {
   reload_operators(app);
 }
 
+bool unlock_name_given(const App& app) { return !trim_unicode_white_space(app.lock_form.unlock_name).empty(); }
+
+std::string chosen_backup_line(const App& app) {
+  return "Yedek: " + (app.lock_form.restore_source ? path_display_text(*app.lock_form.restore_source) : std::string());
+}
+
 bool backup_setup_offered(const App& app) { return !app.vault_file_exists || !app.vault; }
 
 }  // namespace zuna::desktop

@@ -3,6 +3,8 @@
 // file, the first vault, and the set-up from a backup file. Each reports on
 // the App's status lines.
 
+#include <string>
+
 namespace zuna::desktop {
 
 struct App;
@@ -19,6 +21,13 @@ void choose_backup_action(App& app);
 void cancel_backup_setup(App& app);
 // "Kur": the chosen backup becomes the vault file and "yedek" is signed in.
 void setup_from_backup_action(App& app);
+
+// The unlock form's name is not blank: the focus then starts in the
+// password field.
+bool unlock_name_given(const App& app);
+
+// "Yedek: " and the chosen backup's path as it can be shown.
+std::string chosen_backup_line(const App& app);
 
 // The set-up from a backup is offered: below the first-use form, and below
 // the unlock form when the vault file is there but did not load.

@@ -18,6 +18,15 @@ std::string_view long_role_label(std::optional<Role> role) {
   return "bilinmiyor";
 }
 
+std::string_view short_role_label(Role role) {
+  switch (role) {
+    case Role::Viewer: return "asistan";
+    case Role::Editor: return "yetkili";
+    case Role::Admin: break;
+  }
+  return "yönetici";
+}
+
 std::string vault_error_text(const VaultError& error, std::optional<Role> role) {
   switch (error.kind) {
     case ErrorKind::Crypto: return "Şifreleme hatası: " + error.text;

@@ -20,6 +20,9 @@ inline constexpr std::string_view kUnshowableName = "?";
 // for none.
 std::string_view long_role_label(std::optional<Role> role);
 
+// "asistan", "yetkili" or "yönetici".
+std::string_view short_role_label(Role role);
+
 // `role` is the signed-in role, none when nobody is signed in.
 std::string vault_error_text(const VaultError& error, std::optional<Role> role);
 

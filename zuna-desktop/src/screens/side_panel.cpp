@@ -5,6 +5,7 @@
 
 #include "app/app.hpp"
 #include "app/session_actions.hpp"
+#include "app/user_texts.hpp"
 #include "ui/fonts.hpp"
 #include "ui/layout.hpp"
 #include "ui/palette.hpp"
@@ -30,15 +31,6 @@ constexpr std::array<NavigationItem, 4> kNavigation{{
 
 constexpr float kRowHeight = 36.0f;
 constexpr ImU32 kBrandBlue = rgb(0x2563EB);
-
-std::string_view short_role_label(Role role) {
-  switch (role) {
-    case Role::Viewer: return "asistan";
-    case Role::Editor: return "yetkili";
-    case Role::Admin: break;
-  }
-  return "yönetici";
-}
 
 ImU32 role_tone(Role role) {
   switch (role) {

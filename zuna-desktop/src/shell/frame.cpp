@@ -6,7 +6,9 @@
 #include "app/automatic_copy.hpp"
 #include "app/clipboard_clearing.hpp"
 #include "app/idle_lock.hpp"
+#include "screens/main_pages.hpp"
 #include "screens/side_panel.hpp"
+#include "screens/status_line.hpp"
 #include "shell/scale_shortcuts.hpp"
 #include "ui/palette.hpp"
 #include "ui/panels.hpp"
@@ -29,8 +31,7 @@ void draw_panels(App& app) {
     auto panel = layout.bottom(
         "##status_line", 28.0f,
         PanelFrame{tone_colour(Tone::CardFill), 1.0f, tone_colour(Tone::Border), ImVec2(16.0f, 6.0f)});
-    // The status line's two notices are drawn here once the page frame
-    // exists.
+    draw_status_line(app);
   }
   // The import preview opens this panel as well once imports exist.
   if (signed_in && app.page == Page::Entries && app.editor_open) {
@@ -43,8 +44,7 @@ void draw_panels(App& app) {
   {
     auto panel = layout.central("##central_page",
                                 PanelFrame{tone_colour(Tone::PanelBackground), 0.0f, 0, ImVec2(24.0f, 20.0f)});
-    // The pages, and the lock screen while locked, are drawn here once
-    // they exist.
+    draw_main_pages(app);
   }
 }
 

@@ -1,12 +1,18 @@
-// The main window with an operator already signed in, so that screenshots
-// show the side panel as well: a fresh vault is created in the data folder
-// and its "yönetici" is signed in, as the lock screen would. The theme and
-// the text scale come from `ayar.json` as at every start.
-// Usage: zarvel_frame_preview   (HOME or APPDATA names the data folder)
+// The main window in a chosen state, for the screenshots of
+// scripts/gui-screenshots. The theme and the text scale come from
+// `ayar.json` as at every start.
+//   oturum        a fresh vault, its "yönetici" signed in (the side panel)
+//   acilis        a vault file, nobody signed in (the unlock form)
+//   kurtarma      only the previous vault file (the recovery block)
+//   ilk-kullanim  no vault file at all (the first-use form)
+// Usage: zarvel_frame_preview [STATE]   (HOME or APPDATA names the data folder)
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "app/app.hpp"
+#include "files/data_folder.hpp"
+#include "files/path_text.hpp"
 #include "files/vault_file_store.hpp"
 #include "platform/platform.hpp"
 #include "shell/main_window.hpp"
@@ -14,20 +20,40 @@
 namespace zuna::desktop {
 namespace {
 
-std::unique_ptr<App> signed_in_app(Clipboard& clipboard, const std::vector<std::string>& arguments) {
+constexpr const char* kAdmin = "Ayşe Yılmaz";
+
+// A vault of its own in the data folder, written under `file_name`.
+std::optional<Vault> write_preview_vault(std::string_view file_name) {
+  const std::filesystem::path folder = data_folder();
+  (void)system_file_system().create_folders(folder);
+  VaultFileStore store(system_file_system(), folder / file_name);
+  auto vault = create_vault(kAdmin, "önizleme-parolası", {}, {}, store);
+  if (!vault) {
+    std::fprintf(stderr, "no vault: %s\n", vault.error().message().c_str());
+    return std::nullopt;
+  }
+  return std::move(*vault);
+}
+
+std::unique_ptr<App> preview_app(std::string_view state, Clipboard& clipboard,
+                                 const std::vector<std::string>& arguments) {
+  std::optional<Vault> vault;
+  if (state == "acilis") {
+    (void)write_preview_vault(kVaultFileName);
+  } else if (state == "kurtarma") {
+    (void)write_preview_vault(path_display_text(with_extension(kVaultFileName, "json.bak")));
+  } else if (state == "oturum") {
+    vault = write_preview_vault(kVaultFileName);
+  }
   AppServices services;
   services.clipboard = &clipboard;
   auto app = std::make_unique<App>(app_new(arguments, std::move(services)));
-  VaultFileStore store(system_file_system(), app->vault_path);
-  auto vault = create_vault("Ayşe Yılmaz", "önizleme-parolası", {}, {}, store);
-  if (!vault) {
-    std::fprintf(stderr, "no vault: %s\n", vault.error().message().c_str());
-    return app;
+  if (vault) {
+    app->vault = std::move(*vault);
+    app->vault_file_exists = true;
+    app->role = Role::Admin;
+    app->operator_name = kAdmin;
   }
-  app->vault = std::move(*vault);
-  app->vault_file_exists = true;
-  app->role = Role::Admin;
-  app->operator_name = "Ayşe Yılmaz";
   return app;
 }
 
@@ -37,7 +63,8 @@ std::unique_ptr<App> signed_in_app(Clipboard& clipboard, const std::vector<std::
 int main(int argc, char** argv) {
   using namespace zuna::desktop;
   const std::vector<std::string> arguments = platform::program_arguments(argc, argv);
-  auto ran = run_main_window([&](Clipboard& clipboard) { return signed_in_app(clipboard, arguments); });
+  const std::string_view state = argc > 1 ? std::string_view(argv[1]) : std::string_view("oturum");
+  auto ran = run_main_window([&](Clipboard& clipboard) { return preview_app(state, clipboard, arguments); });
   if (!ran) {
     std::fprintf(stderr, "Error: %s\n", ran.error().c_str());
     return 1;

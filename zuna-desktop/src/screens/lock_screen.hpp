@@ -1,0 +1,33 @@
+#pragma once
+// The lock card shown while nobody is signed in: the unlock form, the
+// recovery of the previous vault file and the first-use form, the set-up
+// from a backup file, and the way out of the program.
+
+#include <string_view>
+
+namespace zuna::desktop {
+
+struct App;
+
+inline constexpr std::string_view kLockCardVersionText = "sürüm 0.3.1";
+
+// Where the card goes in a central area of `width` × `height` points.
+struct LockCardPlacement {
+  float card_height;     // nominal
+  bool compact;          // explanatory texts hidden so that the forms fit
+  float column_width;    // min(width, 340)
+  float content_width;   // max(column − 48, 240)
+  float content_height;  // max(nominal − 48, 300)
+  float space_above;     // 8 when compact, else max((height − nominal) / 2, 32), to 1/32
+  float space_left;      // max((width − column) / 2, 0)
+};
+
+LockCardPlacement lock_card_placement(float width, float height, bool vault_file_exists, bool bak_file_exists);
+
+// The card at the cursor, placed as `placement` says.
+void lock_card_column(App& app, const LockCardPlacement& placement);
+
+// The card's content.
+void lock_screen_ui(App& app, bool compact);
+
+}  // namespace zuna::desktop
