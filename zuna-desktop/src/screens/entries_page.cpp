@@ -1,13 +1,263 @@
 #include "screens/entries_page.hpp"
 
+#include <algorithm>
+#include <cfloat>
+#include <string>
+
 #include "app/app.hpp"
+#include "app/entries_actions.hpp"
+#include "screens/delete_confirm_button.hpp"
+#include "screens/entries_table.hpp"
 #include "screens/page_headers.hpp"
+#include "ui/fonts.hpp"
+#include "ui/framed_area.hpp"
+#include "ui/keys.hpp"
+#include "ui/layout.hpp"
+#include "ui/palette.hpp"
+#include "ui/test_hooks.hpp"
+#include "ui/text.hpp"
+#include "ui/text_fields.hpp"
+#include "ui/widgets.hpp"
+#include "ui/wrapping_row.hpp"
+#include "ui/zoom.hpp"
 
 namespace zuna::desktop {
+namespace {
+
+constexpr float kMinPageWidth = 260.0f;
+constexpr float kButtonHeight = 32.0f;
+// The search field's identity, the same in every frame, so that the keys
+// can tell whether it holds the focus before it is drawn.
+constexpr const char* kSearchFieldId = "##entry_search";
+
+bool text_field_focused() {
+  const ImGuiContext& g = *GImGui;
+  return g.ActiveId != 0 && g.InputTextState.ID == g.ActiveId;
+}
+
+void entry_keys(App& app) {
+  if (!entry_keys_active(app)) return;
+  const bool search_focused = text_field_focused() && GImGui->ActiveId == ImGui::GetID(kSearchFieldId);
+  const bool any_focused = text_field_focused();
+  EntryShortcuts keys;
+  keys.search_focused = search_focused;
+  // All three are taken from the frame, whatever follows.
+  keys.find = consume_key(Modifiers::Command, Key::F);
+  keys.new_entry = consume_key(Modifiers::Command, Key::N);
+  keys.escape = consume_key(Modifiers::None, Key::Escape);
+  if (apply_entry_shortcuts(app, keys)) ImGui::ClearActiveID();
+  if (!entry_navigation_allowed(app, any_focused, search_focused)) return;
+  const bool up = consume_key(Modifiers::None, Key::ArrowUp);
+  const bool down = consume_key(Modifiers::None, Key::ArrowDown);
+  const bool enter = search_focused && consume_key(Modifiers::None, Key::Enter);
+  apply_entry_navigation(app, up, down, enter);
+}
+
+void search_field(App& app, float width) {
+  ImFont* font = ui_font(kBodyText);
+  ImGui::PushFont(font);
+  // A box 32 high: the text centred in it.
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(pt(10.0f), (pt(kButtonHeight) - font->FontSize) * 0.5f));
+  ImGui::SetNextItemWidth(pt(width));
+  FieldOptions options;
+  options.hint = "Mükellef ara (Ctrl/Cmd+F)";
+  options.take_focus = std::exchange(app.focus_search, false);
+  edit_text(kSearchFieldId, app.search_text, options);
+  record_widget(kSearchFieldId);
+  ImGui::PopStyleVar();
+  ImGui::PopFont();
+}
+
+void records_toolbar(App& app) {
+  WrappingRow row;
+  const float search_width = std::min(to_points(ImGui::GetContentRegionAvail().x), 300.0f);
+  row.next(search_width);
+  search_field(app, search_width);
+  if (app.role != Role::Viewer) {
+    row.next(button_width("Yeni kayıt", true));
+    if (framed_button("Yeni kayıt", accent_look()).clicked) open_new_entry(app);
+    // "İçe aktar" joins here once imports exist.
+  }
+  const std::string count = std::to_string(app.entries.size()) + " kayıt";
+  const ImFont* font = ui_font(11.0f);
+  row.next(to_points(text_width(font, count)));
+  row_label(count, font, tone_colour(Tone::MutedText), kButtonHeight);
+}
+
+AreaLook banner_look(Tone tone, Tone tint) {
+  return AreaLook{tone_colour(tint), tone_colour(tone), ImVec2(12.0f, 6.0f)};
+}
+
+void go_to_backup(App& app, WrappingRow& row) {
+  row.next(button_width("Yedeğe git", false));
+  if (framed_button("Yedeğe git", link_look()).clicked) app.page = Page::Settings;
+}
+
+void backup_warning_banner(App& app, std::string_view text) {
+  FramedArea banner(banner_look(Tone::Warning, Tone::WarningTint));
+  WrappingRow row(banner.inner_right());
+  ImGui::PushTextWrapPos(banner.inner_right() - ImGui::GetWindowPos().x);
+  text_label(text, ui_font(kBodyText), tone_colour(Tone::Warning));
+  ImGui::PopTextWrapPos();
+  go_to_backup(app, row);
+}
+
+void backup_missing_banner(App& app) {
+  FramedArea banner(banner_look(Tone::Warning, Tone::WarningTint));
+  WrappingRow row(banner.inner_right());
+  const ImU32 amber = tone_colour(Tone::Warning);
+  const ImFont* strong = ui_font(kBodyText.size, FontFamily::Strong);
+  const ImFont* plain = ui_font(kBodyText);
+  constexpr std::string_view kTitle = "Yedek eksik:";
+  constexpr std::string_view kText = "14 günden beri disk kopyası yok.";
+  row.next(to_points(text_width(strong, kTitle)));
+  row_label(kTitle, strong, amber, kButtonHeight);
+  row.next(to_points(text_width(plain, kText)));
+  row_label(kText, plain, amber, kButtonHeight);
+  go_to_backup(app, row);
+}
+
+void backup_reminder_banner(App& app) {
+  switch (backup_reminder(app, app.services.clock->unix_seconds())) {
+    case BackupReminder::None: return;
+    case BackupReminder::MarkerUnreadable:
+      backup_warning_banner(app,
+                            "Yedek işaretçisi (yedek.json) bozuk okunuyor — otomatik kopya duraklatıldı; Ayarlar'dan "
+                            "'Şimdi kopyala' ile yeni kopya alın.");
+      break;
+    case BackupReminder::Missing: backup_missing_banner(app); break;
+  }
+  add_space(8.0f);
+}
+
+void paint_disclosure_triangle(ImVec2 centre, bool open, ImU32 colour) {
+  ImDrawList* painter = ImGui::GetWindowDrawList();
+  const auto at = [&](float x, float y) { return ImVec2(centre.x + pt(x), centre.y + pt(y)); };
+  if (open) {
+    painter->AddTriangleFilled(at(-3.5f, -2.0f), at(3.5f, -2.0f), at(0.0f, 2.5f), colour);
+  } else {
+    painter->AddTriangleFilled(at(-2.0f, -3.5f), at(-2.0f, 3.5f), at(2.5f, 0.0f), colour);
+  }
+}
+
+void rotation_status_line(App& app, const RotationReminder& reminder, ImU32 tone, float right) {
+  const std::string text = rotation_status_text(reminder);
+  const ImFont* font = ui_font(kBodyText.size, FontFamily::Strong);
+  const ImVec2 start = ImGui::GetCursorScreenPos();
+  const float height = std::max(font->FontSize, pt(9.0f));
+  if (ImGui::InvisibleButton("##rotation_toggle", ImVec2(std::max(right - start.x, 1.0f), height))) {
+    app.rotation_list_open = !app.rotation_list_open;
+  }
+  if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+  record_widget(text);
+  const float spacing = ImGui::GetStyle().ItemSpacing.x;
+  paint_disclosure_triangle(ImVec2(start.x + pt(4.5f), start.y + height * 0.5f), app.rotation_list_open, tone);
+  paint_text(ImGui::GetWindowDrawList(), font, ImVec2(start.x + pt(9.0f) + spacing, start.y), tone, text);
+}
+
+void records_list_row(App& app, const RotationItem& item, float right) {
+  const std::string id = "##rotation:" + item.id;
+  const std::string state = rotation_item_state(item);
+  const ImFont* state_font = ui_font(11.0f);
+  // The name gets what the state leaves, cut with "…"; the label's own
+  // inner space is 12 on each side.
+  const float room = right - ImGui::GetCursorScreenPos().x - text_width(state_font, state) - pt(8.0f + 24.0f);
+  const std::string name = fit_text_to_width(ui_font(kBodyText), item.taxpayer_name, std::max(room, 0.0f));
+  if (selectable_label(id.c_str(), name, app.selected_id == item.id)) app.selected_id = item.id;
+  record_widget(item.taxpayer_name + " (rotasyon)");
+  const ImRect label(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  const float x = std::max(right - text_width(state_font, state), label.Max.x + pt(8.0f));
+  paint_text(ImGui::GetWindowDrawList(), state_font, ImVec2(x, label.GetCenter().y - state_font->FontSize * 0.5f),
+             tone_colour(item.overdue ? Tone::Danger : Tone::Warning), state);
+}
+
+void rotation_reminder_banner(App& app) {
+  const RotationReminder reminder = rotation_reminder(app.entries, app.services.clock->unix_seconds());
+  if (reminder.empty()) return;
+  const bool overdue = !reminder.overdue.empty();
+  const ImU32 tone = tone_colour(overdue ? Tone::Danger : Tone::Warning);
+  {
+    FramedArea banner(banner_look(overdue ? Tone::Danger : Tone::Warning,
+                                  overdue ? Tone::DangerTint : Tone::WarningTint));
+    rotation_status_line(app, reminder, tone, banner.inner_right());
+    if (app.rotation_list_open) {
+      ImGui::Indent(pt(16.0f));
+      const std::size_t count = reminder.overdue.size() + reminder.due_soon.size();
+      const float row_height = ui_font(kBodyText)->FontSize + pt(12.0f) + ImGui::GetStyle().ItemSpacing.y;
+      const float height = std::min(static_cast<float>(count) * row_height, pt(140.0f));
+      const float width = banner.inner_right() - ImGui::GetCursorScreenPos().x;
+      ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
+      ImGui::BeginChild("##rotation_list", ImVec2(width, height), false);
+      const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+      for (const auto* list : {&reminder.overdue, &reminder.due_soon}) {
+        for (const RotationItem& item : *list) records_list_row(app, item, right);
+      }
+      ImGui::EndChild();
+      ImGui::PopStyleColor();
+      ImGui::Unindent(pt(16.0f));
+    }
+  }
+  add_space(8.0f);
+}
+
+float action_bar_height() { return pt(8.0f) + pt(kButtonHeight); }
+
+void selected_entry_actions(App& app) {
+  add_space(8.0f);
+  const PublicEntry* entry =
+      app.selected_id && app.role != Role::Viewer ? find_listed_entry(app, *app.selected_id) : nullptr;
+  if (!entry) {
+    row_label("Veri cihazda, sunucu yok, kurtarma yok. Doğrulama kodunu siz girersiniz.", ui_font(11.0f),
+              tone_colour(Tone::MutedText), kButtonHeight);
+    return;
+  }
+  // The name gets what the buttons leave, cut with "…".
+  const float spacing = to_points(ImGui::GetStyle().ItemSpacing.x);
+  const float buttons = button_width("Düzenle", false) + button_width("Onayla?", true) + 2.0f * spacing;
+  const ImFont* strong = ui_font(kBodyText.size, FontFamily::Strong);
+  const float room = std::max(to_points(ImGui::GetContentRegionAvail().x) - buttons, 0.0f);
+  const std::string name = fit_text_to_width(strong, entry->taxpayer_name.view(), pt(room));
+  row_label(name, strong, tone_colour(Tone::MainText), kButtonHeight);
+  const std::string id(entry->id.view());
+  ImGui::SameLine();
+  if (framed_button("Düzenle", secondary_look()).clicked) {
+    open_entry_for_change(app, *entry);
+    // The form holds its own copy; the entry may go below.
+    entry = find_listed_entry(app, id);
+  }
+  ImGui::SameLine();
+  if (delete_confirm_button(app, entry_delete_key(id))) delete_listed_entry(app, id);
+}
+
+}  // namespace
 
 void draw_entries_page(App& app) {
-  (void)app;
+  entry_keys(app);
+  if (to_points(ImGui::GetContentRegionAvail().x) < kMinPageWidth) return;
   draw_page_header(Page::Entries);
+  add_space(8.0f);
+  records_toolbar(app);
+  add_space(4.0f);
+  if (app.role == Role::Admin) backup_reminder_banner(app);
+  rotation_reminder_banner(app);
+
+  // The table takes what the action bar at the bottom leaves.
+  const std::vector<std::size_t> matches = matching_entries(app.entries, app.search_text);
+  const float table_height =
+      std::max(ImGui::GetContentRegionAvail().y - action_bar_height() - ImGui::GetStyle().ItemSpacing.y, 1.0f);
+  TableRequests requests;
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+  ImGui::BeginChild("##entries_table_area", ImVec2(0.0f, table_height), false,
+                    ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
+  ImGui::PopStyleVar();
+  requests = entries_table(app, matches);
+  if (matches.empty()) records_empty_state(app);
+  ImGui::EndChild();
+  selected_entry_actions(app);
+
+  // What the table asked for, once it is drawn.
+  if (requests.select) app.selected_id = requests.select;
+  if (requests.copy) copy_entry_password(app, *requests.copy);
 }
 
 }  // namespace zuna::desktop

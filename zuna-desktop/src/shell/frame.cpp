@@ -6,6 +6,7 @@
 #include "app/automatic_copy.hpp"
 #include "app/clipboard_clearing.hpp"
 #include "app/idle_lock.hpp"
+#include "screens/entry_editor.hpp"
 #include "screens/main_pages.hpp"
 #include "screens/side_panel.hpp"
 #include "screens/status_line.hpp"
@@ -38,8 +39,7 @@ void draw_panels(App& app) {
     auto panel = layout.right(
         "##dialog_panel", dialog_panel_width(content_width, side_width),
         PanelFrame{tone_colour(Tone::CardFill), 1.0f, tone_colour(Tone::StrongBorder), ImVec2(20.0f, 16.0f)});
-    // The entry editor and the import preview are drawn here once they
-    // exist.
+    entry_dialogs_ui(app);
   }
   {
     auto panel = layout.central("##central_page",

@@ -39,6 +39,8 @@ void paint_band(std::span<const TableColumn> columns, bool band_line) {
 
 }  // namespace
 
+float table_row_pixels() { return whole_pixels(kTableRowHeight); }
+
 TableCard::TableCard(const char* id, std::span<const TableColumn> columns, std::size_t row_count, bool band_line) {
   const ImVec2 available = ImGui::GetContentRegionAvail();
   const float border = whole_pixels(kBorderWidth);

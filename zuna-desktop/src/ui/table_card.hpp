@@ -16,6 +16,10 @@ namespace zuna::desktop {
 inline constexpr float kTableBandHeight = 32.0f;
 inline constexpr float kTableRowHeight = 36.0f;
 
+// A row's height in whole pixels at the current scale, as the card draws
+// it: the step of a list clipper over the rows.
+float table_row_pixels();
+
 struct TableColumn {
   const char* title;  // none for a column without one
   float x;            // from the left edge of the band or the row

@@ -5,12 +5,16 @@
 //   acilis        a vault file, nobody signed in (the unlock form)
 //   kurtarma      only the previous vault file (the recovery block)
 //   ilk-kullanim  no vault file at all (the first-use form)
-// Usage: zarvel_frame_preview [STATE]   (HOME or APPDATA names the data folder)
+// Usage: zarvel_frame_preview [STATE] [--sahne=<scene>]   (HOME or APPDATA
+// names the data folder); a scene sets up a page of the signed-in state:
+// those of the entries page are in entries_scenes.hpp.
 #include <cstdio>
 #include <memory>
 #include <string_view>
 
 #include "app/app.hpp"
+#include "app/session_actions.hpp"
+#include "entries_scenes.hpp"
 #include "files/data_folder.hpp"
 #include "files/path_text.hpp"
 #include "files/vault_file_store.hpp"
@@ -53,6 +57,12 @@ std::unique_ptr<App> preview_app(std::string_view state, Clipboard& clipboard,
     app->vault_file_exists = true;
     app->role = Role::Admin;
     app->operator_name = kAdmin;
+    reload_entries(*app);
+  }
+  for (const std::string& argument : arguments) {
+    if (!argument.starts_with("--sahne=")) continue;
+    const std::string_view scene = std::string_view(argument).substr(8);
+    if (!set_up_entries_scene(*app, scene)) std::fprintf(stderr, "no scene %s\n", argument.c_str());
   }
   return app;
 }
@@ -63,7 +73,10 @@ std::unique_ptr<App> preview_app(std::string_view state, Clipboard& clipboard,
 int main(int argc, char** argv) {
   using namespace zuna::desktop;
   const std::vector<std::string> arguments = platform::program_arguments(argc, argv);
-  const std::string_view state = argc > 1 ? std::string_view(argv[1]) : std::string_view("oturum");
+  std::string_view state = "oturum";
+  for (const std::string& argument : arguments) {
+    if (&argument != &arguments.front() && !argument.starts_with("--")) state = argument;
+  }
   auto ran = run_main_window([&](Clipboard& clipboard) { return preview_app(state, clipboard, arguments); });
   if (!ran) {
     std::fprintf(stderr, "Error: %s\n", ran.error().c_str());

@@ -11,15 +11,17 @@
 
 namespace zuna::desktop::testing {
 
-struct SignedInFrames : SignedIn {
+// Frames of the App of the fixture `Base`.
+template <typename Base>
+struct FramesOf : Base {
   FrameState state;
   RepaintSchedule& repaint = state.repaint;
   std::unique_ptr<UiDriver> ui;
 
   void SetUp() override {
-    SignedIn::SetUp();
-    app.services.forget_text_edit_state = forget_text_edit_state;
-    app.editor_open = false;
+    Base::SetUp();
+    this->app.services.forget_text_edit_state = forget_text_edit_state;
+    this->app.editor_open = false;
     drive(ImVec2(900.0f, 760.0f));
   }
   void drive(ImVec2 display) {
@@ -27,7 +29,7 @@ struct SignedInFrames : SignedIn {
         [this] {
           repaint.clear();
           FrameContext frame(state);
-          update_frame(app, frame);
+          update_frame(this->app, frame);
         },
         display);
     ui->frame();
@@ -39,8 +41,10 @@ struct SignedInFrames : SignedIn {
   }
 };
 
-// What every lock leaves: the operator signed out, keys, decrypted texts
-// and an armed delete gone, the clipboard overwritten once and the lock recorded for the
+using SignedInFrames = FramesOf<SignedIn>;
+
+// What every lock leaves: the operator signed out, keys, decrypted texts and
+// an armed delete gone, the clipboard overwritten once and the lock recorded for the
 // operator "Ayşe".
 inline void expect_locked(const App& app, const RecordingClipboard& clipboard, const SteppingClock& clock,
                           std::string_view target) {

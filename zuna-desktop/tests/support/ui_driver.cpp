@@ -3,10 +3,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include "files/appearance_prefs.hpp"
 #include "shell/font_files.hpp"
-#include "ui/allocator.hpp"
-#include "ui/fonts.hpp"
 #include "ui/palette.hpp"
 #include "ui/zoom.hpp"
 
@@ -14,22 +11,6 @@ namespace zuna::desktop::testing {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-
-// Built once per test program: baking every scale takes a while.
-ImFontAtlas& shared_atlas() {
-  static ImFontAtlas* atlas = [] {
-    install_wiping_allocator();
-    auto* built = IM_NEW(ImFontAtlas)();
-    add_ui_fonts(*built, kScaleSteps, read_ui_font_files());
-    unsigned char* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    built->GetTexDataAsAlpha8(&pixels, &width, &height);
-    finish_ui_fonts();
-    return built;
-  }();
-  return *atlas;
-}
 
 // The key map of the window's backend, so that text fields react as there.
 void map_keys(ImGuiIO& io) {
@@ -66,7 +47,7 @@ void in_test_window(const std::function<void()>& draw, ImVec2 size) {
 
 UiDriver::UiDriver(std::function<void()> draw, ImVec2 display)
     : draw_(std::move(draw)), context_(nullptr), previous_(ImGui::GetCurrentContext()) {
-  ImFontAtlas& atlas = shared_atlas();
+  ImFontAtlas& atlas = shared_ui_font_atlas();
   context_ = ImGui::CreateContext(&atlas);
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
