@@ -7,13 +7,15 @@
 //   ilk-kullanim  no vault file at all (the first-use form)
 // Usage: zarvel_frame_preview [STATE] [--sahne=<scene>]   (HOME or APPDATA
 // names the data folder); a scene sets up a page of the signed-in state:
-// those of the entries page are in entries_scenes.hpp.
+// those of the entries page are in entries_scenes.hpp, those of the
+// operators, audit and settings pages in admin_scenes.hpp.
 #include <cstdio>
 #include <memory>
 #include <string_view>
 
 #include "app/app.hpp"
 #include "app/session_actions.hpp"
+#include "admin_scenes.hpp"
 #include "entries_scenes.hpp"
 #include "files/data_folder.hpp"
 #include "files/path_text.hpp"
@@ -62,7 +64,9 @@ std::unique_ptr<App> preview_app(std::string_view state, Clipboard& clipboard,
   for (const std::string& argument : arguments) {
     if (!argument.starts_with("--sahne=")) continue;
     const std::string_view scene = std::string_view(argument).substr(8);
-    if (!set_up_entries_scene(*app, scene)) std::fprintf(stderr, "no scene %s\n", argument.c_str());
+    if (!set_up_entries_scene(*app, scene) && !set_up_admin_scene(*app, scene)) {
+      std::fprintf(stderr, "no scene %s\n", argument.c_str());
+    }
   }
   return app;
 }
