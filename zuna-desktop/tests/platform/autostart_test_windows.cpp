@@ -21,7 +21,7 @@ RawValue read_raw() {
   DWORD type = 0;
   DWORD size = 0;
   LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, kRunKey, L"Zarvel", RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr, &size);
-  if (status != ERROR_SUCCESS) return {status};
+  if (status != ERROR_SUCCESS) return {status, 0, {}};
   std::wstring data(size / sizeof(wchar_t), L'\0');
   status = RegGetValueW(HKEY_CURRENT_USER, kRunKey, L"Zarvel", RRF_RT_ANY | RRF_NOEXPAND, &type, data.data(), &size);
   data.resize(size / sizeof(wchar_t));
