@@ -22,12 +22,12 @@ TEST_F(SidePanel, ShowsThePagesOfTheRoleThenTheBadgeAndTheLock) {
   for (const auto& c : cases) {
     app.role = c.role;
     ui->frame();
-    // Those of the panel; the page beside it has its own.
-    std::vector<std::string> labels;
+    // What the other panels drew lies right of the side panel.
+    std::vector<std::string> in_panel;
     for (const std::string& label : ui->labels()) {
-      if (ui->rect(label).Max.x <= 196.0f) labels.push_back(label);
+      if (ui->rect(label).Min.x < 196.0f) in_panel.push_back(label);
     }
-    EXPECT_EQ(labels, c.labels);
+    EXPECT_EQ(in_panel, c.labels);
   }
   // Rows span the panel; the lock button keeps a margin of 16 on each side.
   EXPECT_FLOAT_EQ(ui->rect("Kayıtlar").GetWidth(), 196.0f);

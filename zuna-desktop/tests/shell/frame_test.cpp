@@ -63,9 +63,15 @@ TEST_F(Frame, LocksAtTheIdleLimitWhateverTheInput) {
   // Nothing was copied; the clipboard is overwritten all the same.
   testing::expect_locked(app, clipboard, clock, "idle");
   EXPECT_EQ(app.info_text, "Boşta kilit: zuna kapatıldı, anahtar bellekten silindi.");
-  EXPECT_TRUE(app.focus_lock_field);
   EXPECT_EQ(app.page, Page::Audit);
   EXPECT_FALSE(panel("##side_panel"));
+  // The lock card, drawn in the same frame, took the focus request: this
+  // vault was never written, so the first-use form shows and what is typed
+  // next lands in its name field.
+  EXPECT_FALSE(app.focus_lock_field);
+  ui->frame();
+  ui->type("Berk");
+  EXPECT_EQ(app.lock_form.create_name, "Berk");
 }
 
 TEST_F(Frame, ASessionTheCoreDroppedIsLockedOnTheNextFrame) {

@@ -11,6 +11,21 @@
 
 namespace zuna::desktop::testing {
 
+// Whole frames of `app`, with the toolkit's edit state wiped as the window
+// does.
+inline std::unique_ptr<UiDriver> drive_frames(App& app, FrameState& state, ImVec2 display) {
+  app.services.forget_text_edit_state = forget_text_edit_state;
+  auto ui = std::make_unique<UiDriver>(
+      [&app, &state] {
+        state.repaint.clear();
+        FrameContext frame(state);
+        update_frame(app, frame);
+      },
+      display);
+  ui->frame();
+  return ui;
+}
+
 // Frames of the App of the fixture `Base`.
 template <typename Base>
 struct FramesOf : Base {
@@ -20,20 +35,10 @@ struct FramesOf : Base {
 
   void SetUp() override {
     Base::SetUp();
-    this->app.services.forget_text_edit_state = forget_text_edit_state;
     this->app.editor_open = false;
     drive(ImVec2(900.0f, 760.0f));
   }
-  void drive(ImVec2 display) {
-    ui = std::make_unique<UiDriver>(
-        [this] {
-          repaint.clear();
-          FrameContext frame(state);
-          update_frame(this->app, frame);
-        },
-        display);
-    ui->frame();
-  }
+  void drive(ImVec2 display) { ui = drive_frames(this->app, state, display); }
   // The panel's window when it was shown in the last frame.
   static const ImGuiWindow* panel(const char* name) {
     const ImGuiWindow* window = ImGui::FindWindowByName(name);
