@@ -112,12 +112,14 @@ TEST_F(AuditReport, OnlyAnAdminExports) {
 TEST_F(AuditReport, RefusesToReplaceTheProgramsOwnFiles) {
   std::filesystem::create_directories(data);
   write_bytes(data / "zuna.json", "kasa");
-  std::filesystem::create_symlink(data / "zuna.json", out / "kasa-baglantisi.json");
-  const std::filesystem::path targets[] = {
-      data / "zuna.json",         data / "zuna.json.bak",   data / "zuna.json.tmp",
-      data / "audit.jsonl",       data / "bridge.json",     data / ".." / ".zarvel" / "./zuna.json",
-      out / "kasa-baglantisi.json",
+  std::vector<std::filesystem::path> targets = {
+      data / "zuna.json",   data / "zuna.json.bak", data / "zuna.json.tmp",
+      data / "audit.jsonl", data / "bridge.json",   data / ".." / ".zarvel" / "./zuna.json",
   };
+  // A link to the vault file, where the system makes one.
+  std::error_code no_links;
+  std::filesystem::create_symlink(data / "zuna.json", out / "kasa-baglantisi.json", no_links);
+  if (!no_links) targets.push_back(out / "kasa-baglantisi.json");
   const AuditLog before = app.audit_log;
   const std::string audit_file = read_bytes(data / "audit.jsonl").value_or("");
   for (const auto& refused : targets) {
