@@ -65,18 +65,27 @@ void theme_setting_row(const App& app, SettingsRequests& requests) {
 void text_scale_setting_row(const App& app, SettingsRequests& requests) {
   setting_row_label("Yazı ölçeği");
   const ImVec2 start = ImGui::GetCursorScreenPos();
+  const float right = start.x + ImGui::GetContentRegionAvail().x;
   const std::size_t current = text_scale_segment(app.scale_percent);
   if (auto chosen = segmented_choice("##olcek", current, kScaleLabels)) requests.scale = kScaleSteps[*chosen];
   const ImVec2 below = ImGui::GetCursorScreenPos();
-  // The hint follows the last segment on the same line; the segments
-  // overlap by one point.
+  // The hint follows the last segment on the same line, or goes below the
+  // segments when the card is too narrow for it; the segments overlap by
+  // one point.
+  constexpr std::string_view kHint = "Ctrl/Cmd + / − / 0";
   float width = 0.0f;
   for (std::size_t i = 0; i < kScaleLabels.size(); ++i) width += button_width(kScaleLabels[i], i == current) - 1.0f;
   const ImFont* font = ui_font(11.0f);
-  ImGui::SetCursorScreenPos(ImVec2(start.x + pt(width + 1.0f + 12.0f), start.y + (pt(32.0f) - font->FontSize) * 0.5f));
-  text_label("Ctrl/Cmd + / − / 0", font, tone_colour(Tone::MutedText));
-  ImGui::SetCursorScreenPos(below);
-  ImGui::Dummy(ImVec2(0.0f, 0.0f));
+  const float beside = start.x + pt(width + 1.0f + 12.0f);
+  if (beside + text_width(font, kHint) <= right) {
+    ImGui::SetCursorScreenPos(ImVec2(beside, start.y + (pt(32.0f) - font->FontSize) * 0.5f));
+    text_label(kHint, font, tone_colour(Tone::MutedText));
+    ImGui::SetCursorScreenPos(below);
+    ImGui::Dummy(ImVec2(0.0f, 0.0f));
+  } else {
+    ImGui::SetCursorScreenPos(ImVec2(start.x, below.y));
+    text_label(kHint, font, tone_colour(Tone::MutedText));
+  }
 }
 
 void auto_lock_setting_row(const App& app, SettingsRequests& requests) {
