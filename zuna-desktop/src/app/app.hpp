@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -16,9 +17,11 @@
 #include "bridge/bridge_start.hpp"
 #include "files/appearance_prefs.hpp"
 #include "files/backup_marker.hpp"
+#include "platform/autostart.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/file_system.hpp"
 #include "platform/tray.hpp"
+#include "platform/platform.hpp"
 #include "zuna/audit.hpp"
 #include "zuna/records.hpp"
 #include "zuna/secret.hpp"
@@ -55,6 +58,10 @@ struct AppServices {
   // test hands in another.
   std::function<std::expected<bridge::BridgeStart, std::string>(FileSystem&, const std::filesystem::path&)>
       start_bridge;
+  // The entry that starts the program with the user's session, and the
+  // program's own path that it names.
+  Autostart* autostart = &system_autostart();
+  std::function<std::expected<std::filesystem::path, std::string>()> program_path = &platform::current_executable;
 };
 
 struct App {
@@ -99,6 +106,9 @@ struct App {
   bool rotation_list_open = false;
   std::optional<std::chrono::nanoseconds> clipboard_clear_at;  // monotonic
   std::uint64_t auto_lock_secs = 600;
+  // The start-up entry as last read or written; none until the settings
+  // page first reads it.
+  std::optional<bool> autostart_enabled;
   bool start_hidden = false;  // "--tepsi" was given
   bool tray_ready = false;    // the tray set-up has been attempted
   std::optional<std::uint32_t> tray_open_id;  // the menu item "Aç"
