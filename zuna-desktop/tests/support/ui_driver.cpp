@@ -15,18 +15,13 @@ namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
-// Built once per test program: baking every scale takes a while.
+// One atlas for every driver of a test program, with the program's fonts;
+// each frame bakes them anew when the scale changed, as the window does.
 ImFontAtlas& shared_atlas() {
   static ImFontAtlas* atlas = [] {
     install_wiping_allocator();
-    auto* built = IM_NEW(ImFontAtlas)();
-    add_ui_fonts(*built, kScaleSteps, read_ui_font_files());
-    unsigned char* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    built->GetTexDataAsAlpha8(&pixels, &width, &height);
-    finish_ui_fonts();
-    return built;
+    set_ui_font_bytes(read_ui_font_files());
+    return IM_NEW(ImFontAtlas)();
   }();
   return *atlas;
 }
@@ -76,8 +71,9 @@ UiDriver::UiDriver(std::function<void()> draw, ImVec2 display)
   io.DeltaTime = kFrameSeconds;
   io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
   map_keys(io);
-  // Every test starts at 100 % in the light theme.
+  // Every test starts at 100 % on a 96-DPI display in the light theme.
   set_zoom_factor(1.0f);
+  set_display_scale(1.0f);
   set_dark_mode_active(false);
 }
 
@@ -96,6 +92,7 @@ void UiDriver::frame() {
   rects_.clear();
   order_.clear();
   set_widget_recorder(this);
+  refresh_ui_fonts();
   ImGui::NewFrame();
   draw_();
   ImGui::Render();
