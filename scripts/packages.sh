@@ -32,12 +32,14 @@ BUILD_PACKAGES="cmake ninja-build g++ pkg-config libssl-dev libgtest-dev libgmoc
 # The fuzzers: clang 19 is the first Debian clang whose concepts level lets
 # libstdc++ 12 expose std::expected.
 FUZZ_PACKAGES="clang-19 libclang-rt-19-dev"
-# The desktop program (Dear ImGui on GLFW and OpenGL, its font, zenity for
-# the already-running message) and its GUI smoke test under Xvfb.
+# The desktop program (Dear ImGui on GLFW and OpenGL, its font, which is
+# also compiled in as the fallback, zenity for its messages) and its GUI
+# smoke test under Xvfb.
 DESKTOP_PACKAGES="libimgui-dev libglfw3-dev libgl-dev libx11-dev fonts-dejavu-core zenity xvfb xauth xdotool imagemagick"
-# The Windows cross-build and its tests under wine; dpkg-dev unpacks the
-# Debian source packages that this build compiles itself.
-WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev"
+# The Windows cross-build and its tests and screenshots under wine on Xvfb;
+# dpkg-dev unpacks the Debian source packages that this build compiles
+# itself, fonts-dejavu-core gives the font compiled into the program.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev fonts-dejavu-core xvfb xauth xdotool imagemagick"
 
 jobs_count() {
   nproc 2>/dev/null || echo 4
