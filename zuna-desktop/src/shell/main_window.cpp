@@ -79,7 +79,8 @@ void watch_input(GLFWwindow* window) {
 
 void draw_frame(WindowRenderer& renderer, App& app, FrameState& state, RepeatedFrameDetector& repeated) {
   // A new text or display scale is baked before the frame that uses it.
-  if (refresh_ui_fonts()) {
+  const bool baked = refresh_ui_fonts();
+  if (baked) {
     renderer.reload_fonts();
     must_present = true;
   }
@@ -89,6 +90,9 @@ void draw_frame(WindowRenderer& renderer, App& app, FrameState& state, RepeatedF
   FrameContext frame(state);
   update_frame(app, frame);
   ImGui::Render();
+  // The renderer holds the atlas's texture now; its pixels need not stay
+  // in memory as well.
+  if (baked) ImGui::GetIO().Fonts->ClearTexData();
   // The frame changed the scale: it was drawn with the old fonts, so the
   // next one, with the new, follows at once in its place.
   if (ui_fonts_stale()) {

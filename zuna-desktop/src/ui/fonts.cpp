@@ -52,7 +52,9 @@ const std::optional<std::string>& font_bytes(FontFamily family) {
 
 ImFontConfig font_config() {
   ImFontConfig config;
-  config.FontDataOwnedByAtlas = false;
+  // The atlas copies the bytes of a font it does not own, for each font and
+  // size: ours are handed over as its own, then taken back (kept_in_place).
+  config.FontDataOwnedByAtlas = true;
   // Crisp text at the fixed sizes; horizontal oversampling would triple the
   // atlas for little gain at these sizes.
   config.OversampleH = 1;
@@ -60,13 +62,20 @@ ImFontConfig font_config() {
   return config;
 }
 
+// The font just added reads the bytes in place and never frees them: they
+// live as long as the program.
+ImFont* kept_in_place(ImFontAtlas& atlas, ImFont* font) {
+  atlas.ConfigData.back().FontDataOwnedByAtlas = false;
+  return font;
+}
+
 ImFont* add_embedded(ImFontAtlas& atlas, float pixels, bool merge) {
   ImFontConfig config = font_config();
   config.MergeMode = merge;
-  // The atlas only reads the bytes.
   const std::span<const unsigned char> bytes = embedded_fallback_font();
   void* data = const_cast<unsigned char*>(bytes.data());
-  return atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes.size()), pixels, &config, kGlyphRanges);
+  return kept_in_place(atlas,
+                       atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes.size()), pixels, &config, kGlyphRanges));
 }
 
 ImFont* add_font(ImFontAtlas& atlas, FontFamily family, float pixels) {
@@ -74,7 +83,8 @@ ImFont* add_font(ImFontAtlas& atlas, FontFamily family, float pixels) {
   if (!bytes) return add_embedded(atlas, pixels, false);
   ImFontConfig config = font_config();
   void* data = const_cast<char*>(bytes->data());
-  ImFont* font = atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes->size()), pixels, &config, kGlyphRanges);
+  ImFont* font = kept_in_place(
+      atlas, atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes->size()), pixels, &config, kGlyphRanges));
   // What the file lacks comes from the embedded font; glyphs of the file
   // are never replaced.
   add_embedded(atlas, pixels, true);
