@@ -98,7 +98,7 @@ struct ReplacementBox {
   float left;
 };
 ReplacementBox replacement_box(float pixels) {
-  const int side = std::max(5, static_cast<int>(std::lround(pixels * 0.8f)));
+  const int side = std::max(5, static_cast<int>(std::lround(pixels * 0.9f)));
   const float margin = std::max(1.0f, std::round(pixels * 0.08f));
   return {side, static_cast<float>(side) + 2.0f * margin, margin};
 }
@@ -125,19 +125,30 @@ void paint_replacement_glyph(ImFontAtlas& atlas, ImFont& font, int rect_id) {
 
   const int tex_w = atlas.TexWidth;
   const int tex_h = atlas.TexHeight;
-  const int q_x0 = static_cast<int>(question->U0 * static_cast<float>(tex_w));
-  const int q_y0 = static_cast<int>(question->V0 * static_cast<float>(tex_h));
+  const int q_x0 = static_cast<int>(std::lround(question->U0 * static_cast<float>(tex_w)));
+  const int q_y0 = static_cast<int>(std::lround(question->V0 * static_cast<float>(tex_h)));
   const int q_w = std::max(1, static_cast<int>(std::lround((question->U1 - question->U0) * static_cast<float>(tex_w))));
   const int q_h = std::max(1, static_cast<int>(std::lround((question->V1 - question->V0) * static_cast<float>(tex_h))));
-  // The question mark fills the middle 55 % of the diamond's height.
-  const float q_scale = 0.55f * static_cast<float>(side) / static_cast<float>(q_h);
+  // The question mark fills the middle 60 % of the diamond's height.
+  const float q_scale = 0.6f * static_cast<float>(side) / static_cast<float>(q_h);
   const float q_left = (static_cast<float>(side) - static_cast<float>(q_w) * q_scale) / 2.0f;
   const float q_top = (static_cast<float>(side) - static_cast<float>(q_h) * q_scale) / 2.0f;
-  const auto question_alpha = [&](float x, float y) {
+  const auto source_alpha = [&](float x, float y) {
     const int sx = static_cast<int>(std::floor((x - q_left) / q_scale));
     const int sy = static_cast<int>(std::floor((y - q_top) / q_scale));
     if (sx < 0 || sy < 0 || sx >= q_w || sy >= q_h) return 0.0f;
     return static_cast<float>(atlas.TexPixelsAlpha8[(q_y0 + sy) * tex_w + q_x0 + sx]) / 255.0f;
+  };
+  // The shrunk question mark, averaged over 4 × 4 points of each pixel.
+  const auto question_alpha = [&](int x, int y) {
+    float sum = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 4; ++j) {
+        sum += source_alpha(static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / 4.0f,
+                            static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / 4.0f);
+      }
+    }
+    return sum / 16.0f;
   };
 
   const float half = static_cast<float>(side) / 2.0f;
@@ -147,7 +158,7 @@ void paint_replacement_glyph(ImFontAtlas& atlas, ImFont& font, int rect_id) {
       // Coverage of the edge, which runs at 45 degrees.
       const float inside = (half - (std::fabs(cx - half) + std::fabs(cy - half))) / std::sqrt(2.0f) + 0.5f;
       const float diamond = std::clamp(inside, 0.0f, 1.0f);
-      const float alpha = diamond * (1.0f - question_alpha(cx, cy));
+      const float alpha = diamond * (1.0f - question_alpha(x, y));
       atlas.TexPixelsAlpha8[(rect->Y + y) * tex_w + rect->X + x] = static_cast<unsigned char>(std::lround(alpha * 255.0f));
     }
   }

@@ -119,8 +119,8 @@ TEST(Fonts, ACharacterWithoutAGlyphDrawsTheReplacementDiamond) {
   // corners clear, and less than the whole diamond is.
   const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   ASSERT_NE(atlas.TexPixelsAlpha8, nullptr);
-  const int x0 = static_cast<int>(replacement->U0 * atlas.TexWidth);
-  const int y0 = static_cast<int>(replacement->V0 * atlas.TexHeight);
+  const int x0 = static_cast<int>(std::lround(replacement->U0 * atlas.TexWidth));
+  const int y0 = static_cast<int>(std::lround(replacement->V0 * atlas.TexHeight));
   const int side = static_cast<int>(std::lround((replacement->U1 - replacement->U0) * atlas.TexWidth));
   ASSERT_GE(side, 5);
   const auto alpha = [&](int x, int y) { return atlas.TexPixelsAlpha8[(y0 + y) * atlas.TexWidth + x0 + x]; };
