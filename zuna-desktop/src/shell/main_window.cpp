@@ -4,8 +4,11 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <future>
 
 #include "app/app.hpp"
+#include "files/appearance_prefs.hpp"
+#include "files/data_folder.hpp"
 #include "shell/font_files.hpp"
 #include "shell/frame.hpp"
 #include "shell/repeated_frame.hpp"
@@ -79,8 +82,7 @@ void watch_input(GLFWwindow* window) {
 
 void draw_frame(WindowRenderer& renderer, App& app, FrameState& state, RepeatedFrameDetector& repeated) {
   // A new text or display scale is baked before the frame that uses it.
-  const bool baked = refresh_ui_fonts();
-  if (baked) {
+  if (refresh_ui_fonts()) {
     renderer.reload_fonts();
     must_present = true;
   }
@@ -92,7 +94,8 @@ void draw_frame(WindowRenderer& renderer, App& app, FrameState& state, RepeatedF
   ImGui::Render();
   // The renderer holds the atlas's texture now; its pixels need not stay
   // in memory as well.
-  if (baked) ImGui::GetIO().Fonts->ClearTexData();
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  if (atlas.TexPixelsAlpha8 != nullptr || atlas.TexPixelsRGBA32 != nullptr) atlas.ClearTexData();
   // The frame changed the scale: it was drawn with the old fonts, so the
   // next one, with the new, follows at once in its place.
   if (ui_fonts_stale()) {
@@ -106,6 +109,46 @@ void draw_frame(WindowRenderer& renderer, App& app, FrameState& state, RepeatedF
   // The light panel background.
   renderer.present(*ImGui::GetDrawData(), ImVec4(0xEE / 255.0f, 0xF2 / 255.0f, 0xF8 / 255.0f, 1.0f));
 }
+
+// The fonts are baked on a thread of their own while the window is made,
+// for the scale it will most likely open at: the stored text scale on the
+// primary monitor. Another scale is baked again before the first frame.
+class EarlyFonts {
+ public:
+  EarlyFonts() {
+    install_wiping_allocator();
+    set_ui_font_bytes(read_ui_font_files());
+    float x_scale = 1.0f, y_scale = 1.0f;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x_scale, &y_scale);
+    const std::uint32_t percent = load_scale_pref(system_file_system(), data_folder() / kPrefsFileName);
+    const float expected = static_cast<float>(percent) / 100.0f * x_scale;
+    atlas_ = std::async(std::launch::async, [expected] {
+      auto* atlas = IM_NEW(ImFontAtlas)();
+      bake_ui_fonts(*atlas, expected);
+      // The texture's pixels as the renderer takes them.
+      unsigned char* pixels = nullptr;
+      int width = 0, height = 0;
+      atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
+      return atlas;
+    });
+  }
+  EarlyFonts(const EarlyFonts&) = delete;
+  EarlyFonts& operator=(const EarlyFonts&) = delete;
+  ~EarlyFonts() {
+    if (atlas_.valid()) delete_atlas(atlas_.get());
+  }
+
+  static void delete_atlas(ImFontAtlas* atlas) {
+    forget_ui_fonts();
+    IM_DELETE(atlas);
+  }
+
+  // Waits for the fonts; the atlas is the caller's from then on.
+  ImFontAtlas* take() { return atlas_.get(); }
+
+ private:
+  std::future<ImFontAtlas*> atlas_;
+};
 
 GLFWwindow* open_window(const WindowOptions& options) {
   if (options.refuse_window) {
@@ -123,6 +166,7 @@ GLFWwindow* open_window(const WindowOptions& options) {
 std::expected<void, std::string> run_main_window(const AppCreator& create_app, const WindowOptions& options) {
   glfwSetErrorCallback(remember_glfw_error);
   if (!glfwInit()) return std::unexpected(last_glfw_error);
+  EarlyFonts early_fonts;
   GLFWwindow* window = open_window(options);
   if (window == nullptr) {
     glfwTerminate();
@@ -137,11 +181,11 @@ std::expected<void, std::string> run_main_window(const AppCreator& create_app, c
   watch_input(window);
 
   IMGUI_CHECKVERSION();
-  // Before the toolkit allocates anything: its memory is wiped when freed.
-  install_wiping_allocator();
-  ImGui::CreateContext();
+  // No toolkit context exists while the fonts are baked; its memory, the
+  // fonts' too, is wiped when freed.
+  const std::unique_ptr<ImFontAtlas, void (*)(ImFontAtlas*)> atlas(early_fonts.take(), EarlyFonts::delete_atlas);
+  ImGui::CreateContext(atlas.get());
   ImGui::GetIO().IniFilename = nullptr;
-  set_ui_font_bytes(read_ui_font_files());
   auto renderer = make_window_renderer(window, options.renderer);
   if (!renderer) {
     ImGui::DestroyContext();

@@ -164,16 +164,17 @@ void paint_replacement_glyph(ImFontAtlas& atlas, ImFont& font, int rect_id) {
   }
 }
 
-float current_pixels_per_point() noexcept {
-  // The text scale steps and the display scales give no two values closer.
-  return std::round(pixels_per_point() * 1000.0f) / 1000.0f;
-}
+// The text scale steps and the display scales give no two values closer.
+float rounded_scale(float scale) noexcept { return std::round(scale * 1000.0f) / 1000.0f; }
+
+float current_pixels_per_point() noexcept { return rounded_scale(pixels_per_point()); }
 
 }  // namespace
 
 void set_ui_font_bytes(UiFontBytes fonts) { font_files = std::move(fonts); }
 
-void bake_ui_fonts(ImFontAtlas& atlas, float scale) {
+void bake_ui_fonts(ImFontAtlas& atlas, float pixels_per_point) {
+  const float scale = rounded_scale(pixels_per_point);
   atlas.Clear();
   baked = Baked{scale, {}, nullptr};
   std::vector<int> rects;
@@ -195,6 +196,8 @@ void bake_ui_fonts(ImFontAtlas& atlas, float scale) {
   // A masked field draws its text with the glyph of '*'.
   if (baked.masked->FindGlyphNoFallback(kBullet)) baked.masked->AddRemapChar('*', kBullet, true);
 }
+
+void forget_ui_fonts() noexcept { baked = Baked{}; }
 
 bool ui_fonts_stale() noexcept { return baked.pixels_per_point != current_pixels_per_point(); }
 

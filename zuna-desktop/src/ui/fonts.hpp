@@ -37,8 +37,12 @@ struct UiFontBytes {
 void set_ui_font_bytes(UiFontBytes fonts);
 
 // Bakes every size the screens use into the atlas for `pixels_per_point`,
-// in place of what it held.
+// in place of what it held. It touches no toolkit context, so it may run on
+// another thread while no context exists.
 void bake_ui_fonts(ImFontAtlas& atlas, float pixels_per_point);
+
+// The atlas the fonts were baked into is being deleted: nothing is baked.
+void forget_ui_fonts() noexcept;
 
 // Bakes the fonts into the current context's atlas when they were baked for
 // other pixels per point, or not yet, and makes the new body font the
