@@ -11,9 +11,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 headers=$("$objdump" -p "$exe")
 
-# Every library named in the import table, in lower case.
-system_dlls=(advapi32.dll bcrypt.dll d3d11.dll d3dcompiler_47.dll dxgi.dll gdi32.dll kernel32.dll msvcrt.dll
-             ole32.dll shell32.dll user32.dll ws2_32.dll)
+# Every library named in the import table, in lower case, must be one that
+# each Windows 10 and 11 carries in its system folder; the compiler's own
+# runtime (libstdc++, libgcc, winpthread) is linked in.
+system_dlls=(advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll d3d11.dll d3dcompiler_47.dll dwmapi.dll
+             dxgi.dll gdi32.dll imm32.dll iphlpapi.dll kernel32.dll msvcrt.dll ncrypt.dll ole32.dll oleaut32.dll
+             shcore.dll shell32.dll shlwapi.dll user32.dll userenv.dll uxtheme.dll version.dll winmm.dll ws2_32.dll)
 imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
 [ -n "$imports" ] || fail "no import table"
 for dll in $imports; do
