@@ -12,6 +12,8 @@ struct BridgeTimings {
   std::chrono::milliseconds idle{120000};
   // How long a pick waits for the operator's answer.
   std::chrono::milliseconds reply_wait{90000};
+  // How often a pick that waits checks that its peer is still connected.
+  std::chrono::milliseconds peer_check{250};
   // A send the peer does not take within this fails the connection.
   std::chrono::milliseconds send{5000};
   // After a failed accept, or a connection thread that could not start.

@@ -136,9 +136,15 @@ class Connection {
     if (!context_.request_sender.send(BridgeRequest{std::move(reply_sender), std::move(hint)})) {
       return write_frame(stream_, kNotReady);
     }
-    const BridgeReply reply = wait_bridge_reply(reply_receiver, context_.timings.reply_wait);
+    // A peer that closed while the operator decides must not be answered:
+    // the closed channel makes the GUI's hand-over fail, so that nothing is
+    // revealed or recorded for it.
+    const PeerWatch peer{.every = context_.timings.peer_check,
+                         .gone = [this] { return platform::peer_has_closed(context_.socket); }};
+    const std::optional<BridgeReply> reply = wait_bridge_reply(reply_receiver, context_.timings.reply_wait, peer);
+    if (!reply) return std::unexpected(IoError{IoErrorKind::UnexpectedEnd, 0, "peer closed"});
     // Both the value and its text wipe themselves on every way out.
-    const SecretString text = reply_json(reply);
+    const SecretString text = reply_json(*reply);
     return write_frame(stream_, text.view());
   }
 

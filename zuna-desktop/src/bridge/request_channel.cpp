@@ -1,5 +1,7 @@
 #include "bridge/request_channel.hpp"
 
+#include <algorithm>
+
 #include "zuna/json_writer.hpp"
 
 namespace zuna::desktop::bridge {
@@ -39,12 +41,27 @@ std::pair<ReplySender, ReplyReceiver> make_reply_channel() {
   return {ReplySender(std::move(sender)), std::move(receiver)};
 }
 
-BridgeReply wait_bridge_reply(ReplyReceiver& receiver, std::chrono::milliseconds limit) {
-  auto reply = receiver.receive_until(std::chrono::steady_clock::now() + limit);
-  // Closing the channel here makes a late answer fail at the GUI's send.
+std::optional<BridgeReply> wait_bridge_reply(ReplyReceiver& receiver, std::chrono::milliseconds limit,
+                                             const PeerWatch& peer) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + limit;
+  std::optional<BridgeReply> outcome;
+  for (;;) {
+    const Clock::time_point slice_end = peer.gone ? std::min(deadline, Clock::now() + peer.every) : deadline;
+    auto reply = receiver.receive_until(slice_end);
+    if (reply) {
+      outcome = std::move(*reply);
+      break;
+    }
+    if (reply.error() == ReceiveFailure::Disconnected || Clock::now() >= deadline) {
+      outcome = approval_timeout_value();
+      break;
+    }
+    if (peer.gone()) break;
+  }
+  // From here a late answer fails at the GUI's send.
   receiver.close();
-  if (!reply) return approval_timeout_value();
-  return std::move(*reply);
+  return outcome;
 }
 
 }  // namespace zuna::desktop::bridge

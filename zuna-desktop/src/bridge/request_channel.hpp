@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <expected>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -68,8 +70,19 @@ using RequestReceiver = Receiver<BridgeRequest>;
 
 std::pair<ReplySender, ReplyReceiver> make_reply_channel();
 
+// How a waiting connection learns that the asker has gone: `gone` is asked
+// every `every` (above zero) while the answer is awaited. Without `gone`
+// nobody asks.
+struct PeerWatch {
+  std::chrono::milliseconds every{};
+  std::function<bool()> gone{};
+};
+
 // The answer, or the time-out value once `limit` has passed or the GUI
-// dropped the request unanswered.
-BridgeReply wait_bridge_reply(ReplyReceiver& receiver, std::chrono::milliseconds limit);
+// dropped the request unanswered; none when the watch found the asker gone
+// first. The channel is closed on every way out, so that the GUI's answer
+// from then on fails at its send and the request is stale to it.
+std::optional<BridgeReply> wait_bridge_reply(ReplyReceiver& receiver, std::chrono::milliseconds limit,
+                                             const PeerWatch& peer = {});
 
 }  // namespace zuna::desktop::bridge

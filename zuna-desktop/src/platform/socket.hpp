@@ -58,6 +58,11 @@ IoResult<std::size_t> receive(const Socket& socket, std::span<char> out);
 // never a signal.
 IoResult<std::size_t> send(const Socket& socket, std::string_view bytes);
 
+// Asks without waiting and without taking any byte whether the peer has
+// ended the stream or the connection has failed. Bytes waiting to be read
+// mean it is still there.
+bool peer_has_closed(const Socket& socket) noexcept;
+
 // Ends both directions, waking a thread blocked on the socket.
 void shutdown_both(const Socket& socket) noexcept;
 // Ends the sending direction: the peer reads the end of the stream.

@@ -109,6 +109,16 @@ IoResult<std::size_t> send(const Socket& socket, std::string_view bytes) {
   }
 }
 
+bool peer_has_closed(const Socket& socket) noexcept {
+  for (;;) {
+    char byte = 0;
+    const ssize_t n = ::recv(fd_of(socket), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n >= 0) return n == 0;
+    if (errno == EINTR) continue;
+    return errno != EAGAIN && errno != EWOULDBLOCK;
+  }
+}
+
 void shutdown_both(const Socket& socket) noexcept { (void)::shutdown(fd_of(socket), SHUT_RDWR); }
 
 void shutdown_send(const Socket& socket) noexcept { (void)::shutdown(fd_of(socket), SHUT_WR); }

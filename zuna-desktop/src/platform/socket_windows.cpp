@@ -151,6 +151,22 @@ IoResult<std::size_t> send(const Socket& socket, std::string_view bytes) {
   }
 }
 
+bool peer_has_closed(const Socket& socket) noexcept {
+  // A peek on a blocking socket waits for data: it is asked only once the
+  // socket is readable, which it also is once the peer has closed.
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(handle_of(socket), &readable);
+  timeval now{0, 0};
+  const int ready = ::select(0, &readable, nullptr, nullptr, &now);
+  if (ready == SOCKET_ERROR) return true;
+  if (ready == 0) return false;
+  char byte = 0;
+  const int n = ::recv(handle_of(socket), &byte, 1, MSG_PEEK);
+  if (n == SOCKET_ERROR) return ::WSAGetLastError() != WSAEWOULDBLOCK;
+  return n == 0;
+}
+
 void shutdown_both(const Socket& socket) noexcept { (void)::shutdown(handle_of(socket), SD_BOTH); }
 
 void shutdown_send(const Socket& socket) noexcept { (void)::shutdown(handle_of(socket), SD_SEND); }

@@ -67,12 +67,12 @@ TEST(ReplyChannel, WaitGivesTheAnswerOrTheTimeOutValue) {
   {
     auto [reply, receiver] = make_reply_channel();
     ASSERT_TRUE(std::move(reply).send(BridgeReply::error("Kayıt bulunamadı.")));
-    EXPECT_EQ(reply_json(wait_bridge_reply(receiver, 5s)).view(), R"({"error":"Kayıt bulunamadı."})");
+    EXPECT_EQ(reply_json(*wait_bridge_reply(receiver, 5s)).view(), R"({"error":"Kayıt bulunamadı."})");
   }
   {
     auto [reply, receiver] = make_reply_channel();
     const auto start = Clock::now();
-    EXPECT_EQ(reply_json(wait_bridge_reply(receiver, 100ms)).view(), R"({"error":"onay zaman aşımı"})");
+    EXPECT_EQ(reply_json(*wait_bridge_reply(receiver, 100ms)).view(), R"({"error":"onay zaman aşımı"})");
     EXPECT_GE(Clock::now() - start, 100ms);
     EXPECT_TRUE(reply.connection_gone());
   }
@@ -80,7 +80,37 @@ TEST(ReplyChannel, WaitGivesTheAnswerOrTheTimeOutValue) {
     auto [reply, receiver] = make_reply_channel();
     { ReplySender dropped = std::move(reply); }
     const auto start = Clock::now();
-    EXPECT_EQ(reply_json(wait_bridge_reply(receiver, 5s)).view(), R"({"error":"onay zaman aşımı"})");
+    EXPECT_EQ(reply_json(*wait_bridge_reply(receiver, 5s)).view(), R"({"error":"onay zaman aşımı"})");
+    EXPECT_LT(Clock::now() - start, 1s);
+  }
+}
+
+TEST(ReplyChannel, WaitWatchingThePeerEndsWhenItHasGone) {
+  {
+    auto [reply, receiver] = make_reply_channel();
+    int checks = 0;
+    const PeerWatch peer{.every = 20ms, .gone = [&] { return ++checks == 3; }};
+    const auto start = Clock::now();
+    EXPECT_FALSE(wait_bridge_reply(receiver, 5s, peer));
+    EXPECT_LT(Clock::now() - start, 1s);
+    EXPECT_EQ(checks, 3);
+    EXPECT_TRUE(reply.connection_gone());
+  }
+  {
+    // An answer given between checks is taken, and the deadline still holds.
+    auto [reply, receiver] = make_reply_channel();
+    const PeerWatch peer{.every = 20ms, .gone = [] { return false; }};
+    std::jthread gui([&reply] {
+      std::this_thread::sleep_for(70ms);
+      (void)std::move(reply).send(BridgeReply::error("Onaylanmadı."));
+    });
+    auto answer = wait_bridge_reply(receiver, 5s, peer);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(reply_json(*answer).view(), R"({"error":"Onaylanmadı."})");
+    auto [silent, silent_receiver] = make_reply_channel();
+    const auto start = Clock::now();
+    EXPECT_EQ(reply_json(*wait_bridge_reply(silent_receiver, 100ms, peer)).view(), R"({"error":"onay zaman aşımı"})");
+    EXPECT_GE(Clock::now() - start, 100ms);
     EXPECT_LT(Clock::now() - start, 1s);
   }
 }
@@ -91,7 +121,7 @@ TEST(ReplyChannel, QueuedRequestsOfAClosedChannelAreReleased) {
   ASSERT_TRUE(sender.send(BridgeRequest{std::move(reply), "x"}));
   receiver.close();
   // The request's reply sender went with it: the waiting side ends at once.
-  EXPECT_EQ(reply_json(wait_bridge_reply(reply_receiver, 5s)).view(), R"({"error":"onay zaman aşımı"})");
+  EXPECT_EQ(reply_json(*wait_bridge_reply(reply_receiver, 5s)).view(), R"({"error":"onay zaman aşımı"})");
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ TEST(ConnectionHandler, DefaultTimeLimits) {
   EXPECT_EQ(timings.handshake, 5s);
   EXPECT_EQ(timings.idle, 120s);
   EXPECT_EQ(timings.reply_wait, 90s);
+  EXPECT_EQ(timings.peer_check, 250ms);
   EXPECT_EQ(timings.send, 5s);
   EXPECT_EQ(timings.accept_retry, 100ms);
   EXPECT_EQ(kMaxAuthenticatedConnections, 4u);
@@ -223,6 +224,24 @@ TEST(ConnectionHandler, PickWithoutAnAnswerTimesOutAndTheConnectionGoesOn) {
   peer->send(R"({"type":"pick"})");
   ASSERT_TRUE(next_request(bridge));
   EXPECT_EQ(peer->reply(), R"({"error":"onay zaman aşımı"})");
+}
+
+TEST(ConnectionHandler, PickWhosePeerClosesMeanwhileBecomesStaleAndEndsTheConnection) {
+  RunningBridge bridge;
+  auto peer = bridge.authenticated_peer();
+  peer->send(R"({"type":"pick","hint":"x"})");
+  auto request = next_request(bridge);
+  ASSERT_TRUE(request);
+  EXPECT_FALSE(request->reply.connection_gone());
+  EXPECT_EQ(bridge.active_connections->load(), 1u);
+
+  peer->close();
+  // Noticed within a few checks, long before the reply wait of 90 s ends.
+  EXPECT_TRUE(eventually([&] { return request->reply.connection_gone(); }, 2s));
+  auto back = std::move(request->reply).send(BridgeReply::fill(FillAnswer{.password = SecretString("gizli")}));
+  ASSERT_FALSE(back);
+  EXPECT_EQ(std::get<FillAnswer>(back.error().value).password, "gizli");
+  EXPECT_TRUE(eventually([&] { return bridge.active_connections->load() == 0; }, 2s));
 }
 
 TEST(ConnectionHandler, PickWhenTheGuiNoLongerReceives) {

@@ -75,6 +75,25 @@ TEST_F(RelayApproval, VazgecReachesTheBrowserAsARefusal) {
   EXPECT_EQ(relay.wait(), 0);
 }
 
+TEST_F(RelayApproval, DoldurAfterTheRelayHasGoneRevealsAndRecordsNothing) {
+  {
+    RelayProcess relay(data);
+    relay.send(R"({"type":"pick","hint":"örnek"})");
+    frames_until_pending();
+  }  // the browser closed the tab: its relay ends, and with it the connection
+  for (int i = 0; i < 200 && !app.pending_approval->reply.connection_gone(); ++i) {
+    std::this_thread::sleep_for(10ms);
+  }
+  ui->click("Doldur");
+  EXPECT_FALSE(app.pending_approval);
+  EXPECT_EQ(events(), (std::vector<AuditEvent>{{clock.unix, "Ayşe", "bridge-req", "örnek"}}));
+  EXPECT_EQ(app.error_text, "Tarayıcının isteği zaman aşımına uğradı — Chrome'da yeniden deneyin.");
+  EXPECT_NE(app.info_text, "GİB doldurma onaylandı — kayıt:1234567890.");
+  ui->frame();
+  EXPECT_TRUE(ui->shown("##error_line"));
+  EXPECT_FALSE(panel(kApprovalWindowTitle));
+}
+
 }  // namespace
 }  // namespace zuna::desktop
 #endif
