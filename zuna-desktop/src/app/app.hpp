@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -15,6 +16,9 @@
 #include "files/backup_marker.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/file_system.hpp"
+#include "platform/folder_opener.hpp"
+#include "platform/native_messaging.hpp"
+#include "platform/platform.hpp"
 #include "zuna/audit.hpp"
 #include "zuna/records.hpp"
 #include "zuna/secret.hpp"
@@ -44,6 +48,11 @@ struct AppServices {
   // Lets go of the text field being edited and wipes the toolkit's copy of
   // its text; the window installs it, and without a toolkit it is empty.
   std::function<void()> forget_text_edit_state;
+  // The program's own path, beside which the extension's relay lies.
+  std::function<std::expected<std::filesystem::path, std::string>()> program_path = &platform::current_executable;
+  // Where the browsers look for the relay, and the file manager.
+  NativeMessagingHosts* native_messaging_hosts = &system_native_messaging_hosts();
+  FolderOpener* folder_opener = &system_folder_opener();
 };
 
 struct App {

@@ -3,9 +3,14 @@
 #include "app/app.hpp"
 #include "screens/backup_section.hpp"
 #include "screens/entries_page.hpp"
+#include "screens/extension_card.hpp"
 #include "screens/lock_screen.hpp"
 #include "screens/page_headers.hpp"
+#include "ui/card.hpp"
+#include "ui/fonts.hpp"
 #include "ui/layout.hpp"
+#include "ui/palette.hpp"
+#include "ui/text.hpp"
 #include "ui/zoom.hpp"
 
 namespace zuna::desktop {
@@ -51,6 +56,15 @@ void draw_main_pages(App& app) {
       // The settings page fills this scroll area once it exists; until
       // then its backup section stands here alone.
       if (app.role == Role::Admin) draw_backup_section(app);
+      // ---- The extension's card, until the settings page draws its cards.
+      if (app.role == Role::Admin) {
+        add_space(12.0f);
+        Card card(to_points(ImGui::GetContentRegionAvail().x) - 34.0f, 16.0f);
+        text_label(kExtensionCardHeading, ui_font(15.0f, FontFamily::Strong), tone_colour(Tone::MainText));
+        add_space(8.0f);
+        draw_extension_card(app);
+      }
+      // ---- end of the extension's card
       ImGui::EndChild();
       return;
   }
