@@ -1,6 +1,7 @@
 // The real program's window left idle for 10 s under X (Xvfb started here
-// when no DISPLAY is set): the CPU time it uses while its frames only tick
-// every half second. Goal: at most 0.2 s, that is 2 % of one core.
+// when no DISPLAY is set), with its browser bridge listening: the CPU time
+// it uses while its frames only tick every half second and the bridge
+// waits for connections. Goal: at most 0.2 s, that is 2 % of one core.
 #include <benchmark/benchmark.h>
 
 #if !defined(_WIN32) && defined(ZARVEL_PROGRAM)
@@ -97,6 +98,12 @@ void BM_IdleWindowCpu(benchmark::State& state) {
   for (auto _ : state) {
     const pid_t program = spawn({ZARVEL_PROGRAM});
     std::this_thread::sleep_for(kStartUp);
+    // The bridge runs exactly while its file is there.
+    if (!std::filesystem::exists(std::filesystem::path(home) / ".zarvel" / "bridge.json")) {
+      stop(program);
+      state.SkipWithError("the bridge did not start");
+      break;
+    }
     const std::optional<double> before = cpu_seconds(program);
     std::this_thread::sleep_for(kIdle);
     const std::optional<double> after = cpu_seconds(program);

@@ -33,9 +33,10 @@ BUILD_PACKAGES="cmake ninja-build g++ pkg-config libssl-dev openssl libgtest-dev
 # libstdc++ 12 expose std::expected.
 FUZZ_PACKAGES="clang-19 libclang-rt-19-dev"
 # The desktop program (Dear ImGui on GLFW and OpenGL, its font, zenity for
-# the already-running message) and its GUI smoke test under Xvfb, which
-# reads a copied password back from the X clipboard with xclip.
-DESKTOP_PACKAGES="libimgui-dev libglfw3-dev libgl-dev libx11-dev fonts-dejavu-core zenity xvfb xauth xdotool xclip imagemagick"
+# the already-running message, GTK 3 for the tray icon) and its GUI tests
+# under Xvfb (trayer as the tray host; xclip reads a copied password back
+# from the X clipboard).
+DESKTOP_PACKAGES="libimgui-dev libglfw3-dev libgl-dev libx11-dev libgtk-3-dev fonts-dejavu-core zenity xvfb xauth xdotool xclip imagemagick trayer"
 # The Windows cross-build and its tests under wine; dpkg-dev unpacks the
 # Debian source packages that this build compiles itself.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev"

@@ -1,6 +1,8 @@
 #include "app/app.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/session_actions.hpp"
 #include "files/audit_file.hpp"
@@ -21,6 +23,11 @@ bool file_present(FileSystem& files, const std::filesystem::path& path) {
 
 App app_new(const std::vector<std::string>& arguments, AppServices services) {
   if (!services.data_folder) services.data_folder = &desktop::data_folder;
+  if (!services.start_bridge) {
+    services.start_bridge = [](FileSystem& files, const std::filesystem::path& folder) {
+      return bridge::start_bridge(files, folder);
+    };
+  }
   App app;
   app.services = std::move(services);
   FileSystem& files = *app.services.files;
@@ -35,7 +42,14 @@ App app_new(const std::vector<std::string>& arguments, AppServices services) {
   app.marker = std::move(marker.marker);
   app.marker_unreadable = marker.unreadable;
 
-  // The request channel and the bridge are started here once they exist.
+  auto bridge = app.services.start_bridge(files, folder);
+  if (!bridge) {
+    // The accept thread could not start: the program cannot go on.
+    std::fprintf(stderr, "Error: %s\n", bridge.error().c_str());
+    std::exit(1);
+  }
+  app.bridge_requests = std::move(bridge->requests);
+  app.bridge_file = std::move(bridge->bridge_file);
 
   app.vault_path = folder / kVaultFileName;
   app.vault_file_exists = file_present(files, app.vault_path);

@@ -12,12 +12,17 @@
 
 #include "app/clipboard.hpp"
 #include "app/forms.hpp"
+#include "app/pending_approval.hpp"
+#include "app/window_commands.hpp"
+#include "bridge/bridge_start.hpp"
 #include "files/appearance_prefs.hpp"
 #include "files/backup_marker.hpp"
+#include "platform/autostart.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/file_system.hpp"
 #include "platform/folder_opener.hpp"
 #include "platform/native_messaging.hpp"
+#include "platform/tray.hpp"
 #include "platform/platform.hpp"
 #include "zuna/audit.hpp"
 #include "zuna/records.hpp"
@@ -48,9 +53,19 @@ struct AppServices {
   // Lets go of the text field being edited and wipes the toolkit's copy of
   // its text; the window installs it, and without a toolkit it is empty.
   std::function<void()> forget_text_edit_state;
-  // The program's own path, beside which the extension's relay lies.
+  // The main window and the tray; none without a window.
+  WindowCommands* window = nullptr;
+  platform::Tray* tray = nullptr;
+  // Starts the browser bridge in the data folder; the real one unless a
+  // test hands in another.
+  std::function<std::expected<bridge::BridgeStart, std::string>(FileSystem&, const std::filesystem::path&)>
+      start_bridge;
+  // The entry that starts the program with the user's session, and the
+  // program's own path that it names.
+  Autostart* autostart = &system_autostart();
   std::function<std::expected<std::filesystem::path, std::string>()> program_path = &platform::current_executable;
-  // Where the browsers look for the relay, and the file manager.
+  // Where the browsers look for the extension's relay, which lies beside
+  // the program, and the file manager.
   NativeMessagingHosts* native_messaging_hosts = &system_native_messaging_hosts();
   FolderOpener* folder_opener = &system_folder_opener();
 };
@@ -78,8 +93,10 @@ struct App {
   // second click.
   std::optional<std::string> pending_delete;
   std::optional<ImportPreview> import_preview;
-  // The bridge (file guard, request channel, pending approval) and the tray
-  // icon take their places here.
+  std::optional<bridge::BridgeFileGuard> bridge_file;  // present while the bridge runs
+  bridge::RequestReceiver bridge_requests;             // drained every frame
+  std::optional<PendingApproval> pending_approval;
+  std::unique_ptr<platform::TrayIcon> tray_icon;  // releasing it removes the icon
   Marker marker;  // the backup marker, as in `yedek.json`
 
   // Flags, timers and small values.
@@ -95,15 +112,24 @@ struct App {
   bool rotation_list_open = false;
   std::optional<std::chrono::nanoseconds> clipboard_clear_at;  // monotonic
   std::uint64_t auto_lock_secs = 600;
+  // The start-up entry as last read or written; none until the settings
+  // page first reads it.
+  std::optional<bool> autostart_enabled;
   bool start_hidden = false;  // "--tepsi" was given
+  bool tray_ready = false;    // the tray set-up has been attempted
+  std::optional<std::uint32_t> tray_open_id;  // the menu item "Aç"
+  std::optional<std::uint32_t> tray_quit_id;  // the menu item "Çık"
+  // The outer position saved when hidden; present while hidden.
+  std::optional<WindowPosition> hidden_pos;
+  bool quit_requested = false;
+  bool quitting = false;  // the final close is under way; a close no longer hides
   // The last automatic-copy attempt or paused notice, for the hourly gap.
   std::optional<std::chrono::nanoseconds> last_copy_attempt;  // monotonic
   Theme theme = Theme::System;
   std::uint32_t scale_percent = kDefaultScalePercent;  // 90, 100, 115 or 130
   // `yedek.json` was read but did not parse: no automatic copies this run.
   bool marker_unreadable = false;
-  bool quit_requested = false;  // the operator asked to quit
-  // The start-with-Windows cache and the tray flags follow here.
+  // The start-with-Windows cache follows here.
 
   std::filesystem::path data_folder() const { return services.data_folder(); }
 

@@ -84,11 +84,12 @@ bool apply_entry_shortcuts(App& app, const EntryShortcuts& keys) {
 }
 
 bool entry_navigation_allowed(const App& app, bool any_focused, bool search_focused) {
-  // The import preview joins this test once imports exist.
-  return (!any_focused || search_focused) && !app.editor_open;
+  return (!any_focused || search_focused) && !app.editor_open && !app.import_preview;
 }
 
 void apply_entry_navigation(App& app, bool up, bool down, bool enter) {
+  // Most frames press nothing: no search over the entries for them.
+  if (up == down && (!enter || app.selected_id)) return;
   const std::vector<std::size_t> matches = matching_entries(app.entries, app.search_text);
   if (matches.empty()) return;
   const auto id_at = [&](std::size_t position) { return std::string(app.entries[matches[position]].id.view()); };

@@ -120,10 +120,7 @@ ExtensionBadge extension_badge(bool bridge_running, std::int64_t last_ping, std:
 
 ExtensionBadge extension_badge(const App& app) {
   const std::int64_t now = std::max<std::int64_t>(app.services.clock->unix_seconds(), 0);
-  // ---- Until the bridge starts with the App: it never runs.
-  const bool bridge_running = false;
-  // ----
-  return extension_badge(bridge_running, bridge::last_bridge_ping.load(), now);
+  return extension_badge(app.bridge_file.has_value(), bridge::last_bridge_ping.load(), now);
 }
 
 std::string extension_warning_text() {

@@ -10,11 +10,15 @@ std::filesystem::path temporary_beside(const std::filesystem::path& target) {
 
 IoStatus write_file_replacing(FileSystem& files, const std::filesystem::path& target, std::string_view text) {
   const std::filesystem::path temporary = temporary_beside(target);
-  auto file = files.create_private_file(temporary);
-  if (!file) return std::unexpected(std::move(file).error());
-  IoStatus written = (*file)->write(text);
-  if (written) written = (*file)->sync();
-  if (written) written = (*file)->close();
+  IoStatus written = [&]() -> IoStatus {
+    auto file = files.create_private_file(temporary);
+    if (!file) return std::unexpected(std::move(file).error());
+    // Closed on every path, so that the temporary file can go: Windows
+    // keeps an open file from being deleted.
+    if (IoStatus r = (*file)->write(text); !r) return r;
+    if (IoStatus r = (*file)->sync(); !r) return r;
+    return (*file)->close();
+  }();
   if (written) written = files.rename_replacing(temporary, target);
   if (!written) {
     (void)files.remove_file(temporary);

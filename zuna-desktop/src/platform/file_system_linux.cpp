@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/bounded_read.hpp"
 #include "platform/file_system.hpp"
 #include "platform/io_error.hpp"
 #include "platform/platform.hpp"
@@ -62,19 +63,15 @@ class PosixWritableFile final : public WritableFile {
 
 // Never asks for more than `most` bytes in all.
 IoResult<std::string> read_at_most(int fd, std::uint64_t most) {
-  std::string out;
-  char buffer[65536];
-  while (out.size() < most) {
-    const std::uint64_t wanted = std::min<std::uint64_t>(sizeof buffer, most - out.size());
-    const ssize_t n = ::read(fd, buffer, static_cast<std::size_t>(wanted));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail();
+  struct stat st {};
+  const std::uint64_t size_hint = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  return read_at_most_into_string(most, size_hint, [fd](char* into, std::size_t wanted) -> IoResult<std::size_t> {
+    for (;;) {
+      const ssize_t n = ::read(fd, into, wanted);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) return fail();
     }
-    if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  return out;
+  });
 }
 
 class FileDescriptor {

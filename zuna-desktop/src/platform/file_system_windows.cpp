@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/bounded_read.hpp"
 #include "platform/file_system.hpp"
 #include "platform/io_error.hpp"
 #include "platform/platform.hpp"
@@ -55,16 +56,15 @@ HANDLE open_for_reading(const std::filesystem::path& path) {
 
 // Never asks for more than `most` bytes in all.
 IoResult<std::string> read_at_most(HANDLE file, std::uint64_t most) {
-  std::string out;
-  char buffer[65536];
-  while (out.size() < most) {
-    const DWORD wanted = static_cast<DWORD>(std::min<std::uint64_t>(sizeof buffer, most - out.size()));
+  LARGE_INTEGER size{};
+  const std::uint64_t size_hint =
+      ::GetFileSizeEx(file, &size) && size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+  return read_at_most_into_string(most, size_hint, [file](char* into, std::size_t wanted) -> IoResult<std::size_t> {
     DWORD n = 0;
-    if (!::ReadFile(file, buffer, wanted, &n, nullptr)) return fail();
-    if (n == 0) break;
-    out.append(buffer, n);
-  }
-  return out;
+    const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(wanted, 1u << 30));
+    if (!::ReadFile(file, into, asked, &n, nullptr)) return fail();
+    return static_cast<std::size_t>(n);
+  });
 }
 
 class Win32WritableFile final : public WritableFile {

@@ -6,6 +6,7 @@
 
 #include "app/app.hpp"
 #include "app/entries_actions.hpp"
+#include "app/import_actions.hpp"
 #include "screens/delete_confirm_button.hpp"
 #include "screens/entries_table.hpp"
 #include "screens/page_headers.hpp"
@@ -76,7 +77,8 @@ void records_toolbar(App& app) {
   if (app.role != Role::Viewer) {
     row.next(button_width("Yeni kayıt", true));
     if (framed_button("Yeni kayıt", accent_look()).clicked) open_new_entry(app);
-    // "İçe aktar" joins here once imports exist.
+    row.next(button_width("İçe aktar", false));
+    if (framed_button("İçe aktar", secondary_look()).clicked) start_import(app);
   }
   const std::string count = std::to_string(app.entries.size()) + " kayıt";
   const ImFont* font = ui_font(11.0f);

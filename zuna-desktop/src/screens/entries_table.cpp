@@ -5,6 +5,7 @@
 
 #include "app/app.hpp"
 #include "app/entries_actions.hpp"
+#include "app/import_actions.hpp"
 #include "ui/fonts.hpp"
 #include "ui/layout.hpp"
 #include "ui/palette.hpp"
@@ -154,11 +155,11 @@ void records_empty_state(App& app) {
                 tone_colour(Tone::MutedText));
   if (app.role == Role::Viewer) return;
   add_space(16.0f);
-  // Centred on its own until "İçe aktar" joins it beside, once imports
-  // exist.
-  const float button = pt(button_width("Yeni kayıt", true));
-  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((ImGui::GetContentRegionAvail().x - button) * 0.5f, 0.0f));
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() +
+                       std::max((ImGui::GetContentRegionAvail().x - pt(190.0f)) * 0.5f, 0.0f));
   if (framed_button("Yeni kayıt", accent_look()).clicked) open_new_entry(app);
+  ImGui::SameLine();
+  if (framed_button("İçe aktar", secondary_look()).clicked) start_import(app);
 }
 
 }  // namespace zuna::desktop

@@ -7,6 +7,7 @@
 #include "app/app.hpp"
 #include "files/data_folder.hpp"
 #include "platform/platform.hpp"
+#include "platform/tray.hpp"
 #include "shell/instance_name.hpp"
 #include "shell/main_window.hpp"
 
@@ -19,6 +20,7 @@ std::unique_ptr<App> create_main_app(Clipboard& clipboard, const std::vector<std
   ImGui::GetIO().FontAllowUserScaling = false;
   AppServices services;
   services.clipboard = &clipboard;
+  services.tray = &platform::system_tray();
   return std::make_unique<App>(app_new(arguments, std::move(services)));
 }
 

@@ -3,14 +3,18 @@
 #include <algorithm>
 
 #include "app/app.hpp"
+#include "app/approval_actions.hpp"
 #include "app/automatic_copy.hpp"
 #include "app/clipboard_clearing.hpp"
 #include "app/idle_lock.hpp"
+#include "app/tray_actions.hpp"
 #include "screens/entry_editor.hpp"
 #include "screens/main_pages.hpp"
+#include "screens/approval_window.hpp"
 #include "screens/side_panel.hpp"
 #include "screens/status_line.hpp"
 #include "shell/scale_shortcuts.hpp"
+#include "shell/window_icon.hpp"
 #include "ui/palette.hpp"
 #include "ui/panels.hpp"
 #include "ui/text_fields.hpp"
@@ -69,14 +73,17 @@ void update_frame(App& app, FrameContext& frame) {
   }
   lock_when_idle(app);
   automatic_copy_step(app);
-  // The bridge intake and the checks of a pending approval come here, then
-  // the tray (set up on the first frame, its icon and menu events),
-  // close-to-tray, start-hidden and quit, once they exist.
+  take_bridge_requests(app);
+  check_pending_approval(app);
+  set_up_tray(app, window_icon_pixels(), kIconSize);
+  handle_tray_events(app);
+  close_to_tray(app);
+  start_hidden_step(app);
+  quit_step(app);
   FrameState& state = frame.state();
   apply_theme(uses_dark_colours(app.theme, state.system_theme.uses_dark()), state.look);
   draw_panels(app);
-  // The approval window follows the panels while a request is pending,
-  // once the bridge exists.
+  draw_approval_window(app);
   wipe_released_text_state();
 }
 

@@ -5,13 +5,18 @@
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
 
+#include <utility>
+
 #include "app/app.hpp"
+#include "app/app_exit.hpp"
 #include "files/appearance_prefs.hpp"
 #include "shell/font_files.hpp"
 #include "shell/frame.hpp"
+#include "shell/glfw_window_commands.hpp"
 #include "shell/repeated_frame.hpp"
 #include "shell/window_clipboard.hpp"
 #include "shell/window_icon.hpp"
+#include "shell/window_visibility.hpp"
 #include "ui/allocator.hpp"
 #include "ui/fonts.hpp"
 #include "ui/text_fields.hpp"
@@ -115,10 +120,20 @@ std::expected<void, std::string> run_main_window(const AppCreator& create_app) {
     const std::unique_ptr<Clipboard> clipboard = make_window_clipboard(window);
     std::unique_ptr<App> app = create_app(*clipboard);
     app->services.forget_text_edit_state = forget_text_edit_state;
+    GlfwWindowCommands commands(window, note_input);
+    app->services.window = &commands;
+    bool exited = false;
+    const auto exit_once = [&] {
+      if (!std::exchange(exited, true)) on_app_exit(*app);
+    };
+    on_session_end(window, exit_once);
     FrameState state;
     RepeatedFrameDetector repeated;
-    while (!glfwWindowShouldClose(window)) {
+    // The frame sees the close button first: with a tray icon it hides the
+    // window instead.
+    for (;;) {
       draw_frame(window, *app, state, repeated);
+      if (glfwWindowShouldClose(window)) break;
       if (frames_to_settle > 0) {
         --frames_to_settle;
         glfwPollEvents();
@@ -128,8 +143,9 @@ std::expected<void, std::string> run_main_window(const AppCreator& create_app) {
         glfwWaitEvents();
       }
     }
-    // The exit steps (clipboard, pending approval, bridge file) run here
-    // once they exist; the App is released before the window it writes to.
+    exit_once();
+    on_session_end(window, nullptr);
+    // The App is released before the window it writes to.
   }
 
   ImGui_ImplOpenGL3_Shutdown();

@@ -146,6 +146,10 @@ TEST_F(Entries, NavigationWaitsForOtherFieldsAndKeysForAnOpenSession) {
   EXPECT_TRUE(entry_navigation_allowed(app, false, false));
   EXPECT_TRUE(entry_navigation_allowed(app, true, true));
   EXPECT_FALSE(entry_navigation_allowed(app, true, false));
+  // A waiting import holds the keys as an open editor does.
+  app.import_preview.emplace();
+  EXPECT_FALSE(entry_navigation_allowed(app, false, false));
+  app.import_preview.reset();
 
   EXPECT_TRUE(entry_keys_active(app));
   clock.mono += std::chrono::milliseconds(app.vault->idle_timeout_ms);

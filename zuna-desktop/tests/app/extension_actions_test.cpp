@@ -251,6 +251,20 @@ TEST(ExtensionBadge, ReadsTheBridgeAndTheLastPing) {
   }
 }
 
+// The App's own inputs: its bridge, the bridge's last ping, its clock.
+TEST_F(ExtensionSetUp, TheBadgeFollowsTheBridgeThePingAndTheClock) {
+  const std::int64_t saved_ping = bridge::last_bridge_ping.load();
+  bridge::last_bridge_ping.store(clock.unix - 120);
+  EXPECT_EQ(extension_badge(app).text, "köprü kapalı — uygulamayı yeniden başlatın");
+  app.bridge_file.emplace(files, data / "bridge.json");
+  EXPECT_EQ(extension_badge(app).text, "eklenti zunaya bağlandı (2 dk önce)");
+  clock.unix += 3600 - 120;
+  EXPECT_EQ(extension_badge(app).link, ExtensionLink::NotConnected);
+  bridge::last_bridge_ping.store(0);
+  EXPECT_EQ(extension_badge(app).text, "eklenti henüz zunaya bağlanmadı");
+  bridge::last_bridge_ping.store(saved_ping);
+}
+
 TEST_F(ExtensionSetUp, CopiesTheAddressAndTheFolderLeavingTheErrorLine) {
   app.error_text = "önceki hata";
   copy_extensions_page_address(app);

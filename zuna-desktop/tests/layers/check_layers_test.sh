@@ -30,6 +30,8 @@ app/forms.hpp|#include "ui/widgets.hpp"|app/forms.hpp:1: app/ may not include ui
 bridge/planted.hpp|#include "app/app.hpp"|bridge/planted.hpp:1: bridge/ may not include app/app.hpp
 app/app.cpp|#include "bridge/listener.hpp"|app/app.cpp:1: app/ may not include bridge/listener.hpp
 app/app.cpp|#include "bridge/request_channel.hpp"|ok
+app/app.cpp|#include "bridge/bridge_start.hpp"|ok
+app/app.cpp|#include "bridge/connection_handler.hpp"|app/app.cpp:1: app/ may not include bridge/connection_handler.hpp
 app/app.cpp|#include "zuna/import/xlsx.hpp"|ok
 files/path_text.cpp|#include "zuna/import/xlsx.hpp"|files/path_text.cpp:1: files/ may not include zuna/import/xlsx.hpp
 ui/widgets.hpp|#include "files/appearance_prefs.hpp"|ui/widgets.hpp:1: ui/ may not include files/appearance_prefs.hpp

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <GLFW/glfw3.h>
 
 #include "app/entries_actions.hpp"
@@ -12,14 +14,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct EntriesPage : testing::FramesOf<testing::WithEntries> {
+struct EntriesPage : testing::WithEntries {
+  FrameState state;
+  std::unique_ptr<testing::UiDriver> ui;
+
   void SetUp() override {
-    FramesOf::SetUp();
+    WithEntries::SetUp();
     add("Ankara Gıda Ltd", "1234567890", "ankgida", std::nullopt, "ankara-şifresi");
     add("Bursa Tekstil", "9876543217", "bursa");
     add("İzmir Lojistik", "1111111114", "izmir");
-    ui->frame();
+    drive(ImVec2(900.0f, 760.0f));
   }
+  void drive(ImVec2 display) { ui = testing::drive_frames(app, state, display); }
 };
 
 TEST(EntryColumns, FollowTheWidthAndTheRole) {
@@ -121,6 +127,17 @@ TEST_F(EntriesPage, YeniKayitFocusesTheNameFieldAndKaydetAddsTheEntry) {
   EXPECT_EQ(password_of(id_of(3)), "gizli şifre");
   ui->frame();
   EXPECT_TRUE(ui->shown("Çankaya Eczanesi"));
+}
+
+TEST_F(EntriesPage, IceAktarOpensTheChosenListInThePreview) {
+  const std::filesystem::path list = home / "liste.csv";
+  std::ofstream(list, std::ios::binary) << "Firma;Vergi No;Kullanıcı;Parola\nÇiğdem Ltd;1234567890;cigdem;s1f-re\n";
+  dialog.answer = list;
+  ui->click("İçe aktar");
+  EXPECT_EQ(dialog.calls, std::vector<std::string>{"open"});
+  ASSERT_TRUE(app.import_preview);
+  ASSERT_EQ(app.import_preview->rows.size(), 1u);
+  EXPECT_EQ(app.import_preview->rows[0].taxpayer_name.view(), "Çiğdem Ltd");
 }
 
 TEST_F(EntriesPage, DuzenleOpensTheEntryAndEscClosesTheEditorWithItsPassword) {

@@ -10,7 +10,10 @@
 //                 (entries_scenes.hpp)
 //   yedek         signed in, the backup section with a folder and a copy
 //   ice-aktar     signed in, an import with warnings waiting
-// Usage: zarvel_frame_preview [STATE]   (HOME or APPDATA names the data folder)
+// Usage: zarvel_frame_preview [STATE] [--sahne=<scene>]   (HOME or APPDATA
+// names the data folder); a scene sets up a page of the signed-in state:
+// those of the entries page are in entries_scenes.hpp, those of the
+// operators, audit and settings pages in admin_scenes.hpp.
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -18,9 +21,10 @@
 
 #include "app/app.hpp"
 #include "app/session_actions.hpp"
-#include "entries_scenes.hpp"
+#include "admin_scenes.hpp"
 #include "app/backup_actions.hpp"
 #include "app/import_actions.hpp"
+#include "entries_scenes.hpp"
 #include "files/data_folder.hpp"
 #include "files/path_text.hpp"
 #include "files/vault_file_store.hpp"
@@ -93,6 +97,13 @@ std::unique_ptr<App> preview_app(std::string_view state, Clipboard& clipboard,
     set_backup_or_import_state(*app, state);
   }
   if (is_entries_scene(state) && !set_up_entries_scene(*app, state)) std::fprintf(stderr, "no entries scene\n");
+  for (const std::string& argument : arguments) {
+    if (!argument.starts_with("--sahne=")) continue;
+    const std::string_view scene = std::string_view(argument).substr(8);
+    if (!set_up_entries_scene(*app, scene) && !set_up_admin_scene(*app, scene)) {
+      std::fprintf(stderr, "no scene %s\n", argument.c_str());
+    }
+  }
   return app;
 }
 
@@ -102,7 +113,10 @@ std::unique_ptr<App> preview_app(std::string_view state, Clipboard& clipboard,
 int main(int argc, char** argv) {
   using namespace zuna::desktop;
   const std::vector<std::string> arguments = platform::program_arguments(argc, argv);
-  const std::string_view state = argc > 1 ? std::string_view(argv[1]) : std::string_view("oturum");
+  std::string_view state = "oturum";
+  for (const std::string& argument : arguments) {
+    if (&argument != &arguments.front() && !argument.starts_with("--")) state = argument;
+  }
   auto ran = run_main_window([&](Clipboard& clipboard) { return preview_app(state, clipboard, arguments); });
   if (!ran) {
     std::fprintf(stderr, "Error: %s\n", ran.error().c_str());

@@ -35,6 +35,11 @@ inline const Vault& unlocked_vault() {
   return vault;
 }
 
+// The bridge off, as when its listener cannot start: nothing arrives.
+inline std::expected<bridge::BridgeStart, std::string> bridge_off(FileSystem&, const std::filesystem::path&) {
+  return bridge::BridgeStart{};
+}
+
 struct AppTest : ::testing::Test {
   TempFolder home;
   std::filesystem::path data = home / ".zarvel";
@@ -52,6 +57,7 @@ struct AppTest : ::testing::Test {
     s.file_dialog = &dialog;
     s.data_folder = [this] { return data; };
     s.forget_text_edit_state = [this] { ++forgotten_edits; };
+    s.start_bridge = bridge_off;
     return s;
   }
   App make(const std::vector<std::string>& arguments = {"zarvel"}) { return app_new(arguments, services()); }

@@ -1,0 +1,24 @@
+#include "app/app_exit.hpp"
+
+#include "app/app.hpp"
+
+namespace zuna::desktop {
+
+void on_app_exit(App& app) {
+  if (app.clipboard_clear_at) {
+    app.clipboard_clear_at.reset();
+    if (app.services.clipboard) (void)app.services.clipboard->set_text(kClipboardClearedText);
+  }
+  if (app.pending_approval) {
+    PendingApproval pending = std::move(*app.pending_approval);
+    app.pending_approval.reset();
+    // A connection that has gone takes no refusal; nothing to tell.
+    (void)std::move(pending.reply).send(bridge::BridgeReply::error(kClosingReply));
+  }
+  if (app.bridge_file) {
+    bridge::remove_bridge_file(*app.bridge_file);
+    app.bridge_file.reset();
+  }
+}
+
+}  // namespace zuna::desktop

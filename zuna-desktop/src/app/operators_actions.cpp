@@ -1,0 +1,99 @@
+#include "app/operators_actions.hpp"
+
+#include <string>
+
+#include "app/app.hpp"
+#include "app/append_audit.hpp"
+#include "app/session_actions.hpp"
+#include "app/role_labels.hpp"
+#include "app/user_texts.hpp"
+#include "files/vault_file_store.hpp"
+#include "zuna/operators.hpp"
+#include "zuna/text.hpp"
+
+namespace zuna::desktop {
+namespace {
+
+const std::string kMinPasswordText = std::to_string(kMinPasswordChars);
+
+bool too_short(const SecretString& password) { return count_scalar_values(password.view()) < kMinPasswordChars; }
+
+// The password was read: the field and the toolkit's copy of it go.
+void wipe_password(App& app, SecretString& password) {
+  password.release();
+  if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+}
+
+}  // namespace
+
+std::string_view operator_badge_label(Role role) {
+  switch (role) {
+    case Role::Viewer: return "asistan · şifre görmez";
+    case Role::Editor: return "yetkili";
+    case Role::Admin: break;
+  }
+  return "yönetici";
+}
+
+void add_operator_from_form(App& app) {
+  OperatorForm& form = app.operator_form;
+  app.error_text.clear();
+  const std::string name(trim_unicode_white_space(form.new_operator_name));
+  if (name.empty()) {
+    app.error_text = "Operatör adı boş olamaz.";
+    return;
+  }
+  if (too_short(form.new_operator_password)) {
+    app.error_text = "Parola en az " + kMinPasswordText + " karakter olmalı.";
+    return;
+  }
+  if (!app.vault) return;
+  VaultFileStore store(*app.services.files, app.vault_path);
+  if (Status added = add_operator(*app.vault, name, form.new_operator_password, form.new_operator_role, store);
+      !added) {
+    app.error_text = vault_error_text(added.error(), app.role);
+    return;
+  }
+  wipe_password(app, form.new_operator_password);
+  form.new_operator_name.clear();
+  app.info_text = name + " eklendi (" + std::string(long_role_label(form.new_operator_role)) + ").";
+  append_audit(app, "add-operator", name);
+  reload_operators(app);
+}
+
+void remove_operator_named(App& app, std::string_view name) {
+  if (!app.vault) return;
+  VaultFileStore store(*app.services.files, app.vault_path);
+  if (Status removed = remove_operator(*app.vault, name, store); !removed) {
+    app.error_text = vault_error_text(removed.error(), app.role);
+    return;
+  }
+  app.info_text = std::string(name) + " silindi — ileri güvenlik için şifre anahtarı yenilendi.";
+  append_audit(app, "remove-operator", name);
+  reload_operators(app);
+}
+
+void change_operator_password(App& app) {
+  OperatorForm& form = app.operator_form;
+  app.error_text.clear();
+  if (form.rotate_operator_name.empty()) {
+    app.error_text = "Önce parola değiştirilecek operatörü seç.";
+    return;
+  }
+  if (too_short(form.rotate_password)) {
+    app.error_text = "Yeni parola en az " + kMinPasswordText + " karakter olmalı.";
+    return;
+  }
+  if (!app.vault) return;
+  VaultFileStore store(*app.services.files, app.vault_path);
+  if (Status rotated = rotate_operator(*app.vault, form.rotate_operator_name, form.rotate_password, store);
+      !rotated) {
+    app.error_text = vault_error_text(rotated.error(), app.role);
+    return;
+  }
+  wipe_password(app, form.rotate_password);
+  app.info_text = form.rotate_operator_name + " parolası değişti — yeni parolayı kişiye ilet.";
+  append_audit(app, "rotate-operator", form.rotate_operator_name);
+}
+
+}  // namespace zuna::desktop

@@ -1,0 +1,107 @@
+#include "screens/audit_page.hpp"
+
+#include <algorithm>
+
+#include "app/app.hpp"
+#include "app/audit_actions.hpp"
+#include "app/user_texts.hpp"
+#include "ui/fonts.hpp"
+#include "ui/layout.hpp"
+#include "ui/palette.hpp"
+#include "ui/test_hooks.hpp"
+#include "ui/text.hpp"
+#include "ui/widgets.hpp"
+#include "ui/zoom.hpp"
+
+namespace zuna::desktop {
+namespace {
+
+constexpr std::array<float, 4> kColumnX{16.0f, 130.0f, 260.0f, 470.0f};
+constexpr std::array<const char*, 4> kColumnTitles{"Zaman", "Operatör", "Eylem", "Ayrıntı"};
+constexpr float kMinCellWidth = 40.0f;
+
+// Returns whether the export was asked for.
+bool report_export_row() {
+  const bool clicked = framed_button("Rapor dışa aktar (KVKK)", secondary_look()).clicked;
+  const float button_height = ImGui::GetItemRectSize().y;
+  ImGui::SameLine(0.0f, pt(8.0f));
+  const ImFont* font = ui_font(11.0f);
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (button_height - font->FontSize) * 0.5f);
+  text_label("Yazdırılabilir; yalnız üstveri taşır.", font, tone_colour(Tone::MutedText));
+  return clicked;
+}
+
+void empty_log_notice() {
+  add_space(24.0f);
+  const ImFont* font = ui_font(kBodyText);
+  constexpr std::string_view text = "Henüz kayıtlı olay yok.";
+  const float free = ImGui::GetContentRegionAvail().x - text_width(font, text);
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(free * 0.5f, 0.0f));
+  text_label(text, font, tone_colour(Tone::MutedText));
+  record_widget(text);
+}
+
+void event_rows(const App& app, TableCard& card, const std::array<TableColumn, 4>& columns) {
+  const AuditLog& log = app.audit_log;
+  const std::size_t count = audit_page_row_count(log);
+  const ImFont* time_font = ui_font(kSmallText.size, FontFamily::Monospace);
+  const ImFont* body_font = ui_font(kBodyText);
+  const ImFont* detail_font = ui_font(13.0f);
+  const std::int64_t now = std::max<std::int64_t>(app.services.clock->unix_seconds(), 0);
+  ImGuiListClipper clipper;
+  clipper.Begin(static_cast<int>(count), table_row_pixels());
+  while (clipper.Step()) {
+    for (int position = clipper.DisplayStart; position < clipper.DisplayEnd; ++position) {
+      const AuditEvent& event = audit_page_row(log, static_cast<std::size_t>(position));
+      ImGui::PushID(position);
+      // Neither selectable nor hovered: every row keeps the card's fill.
+      const TableRow row = card.row("##event", tone_colour(Tone::CardFill));
+      ImGui::PopID();
+      if (!ImGui::IsItemVisible()) continue;
+      const std::string_view action = audit_action_label(event.action);
+      const std::string_view cells[] = {{}, event.actor, action, audit_detail(event.action, event.target)};
+      const std::string time = format_time_ago(event.at, now);
+      const ImFont* fonts[] = {time_font, body_font, body_font, detail_font};
+      const Tone tones[] = {Tone::MutedText, Tone::MainText, Tone::MainText, Tone::MutedText};
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].title == nullptr) break;
+        paint_row_cell(row, columns[i], i == 0 ? std::string_view(time) : cells[i], fonts[i], tone_colour(tones[i]));
+      }
+      record_widget(action);
+    }
+  }
+}
+
+}  // namespace
+
+std::array<TableColumn, 4> audit_columns(float width) {
+  std::array<TableColumn, 4> columns{};
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const float x = kColumnX[i];
+    const float end = i + 1 < columns.size() ? kColumnX[i + 1] - 8.0f : width - 16.0f - 8.0f;
+    columns[i] = TableColumn{x < width - 80.0f ? kColumnTitles[i] : nullptr, x, std::max(end - x, kMinCellWidth)};
+  }
+  return columns;
+}
+
+void draw_audit_page(App& app) {
+  bool export_asked = false;
+  if (app.role == Role::Admin) {
+    export_asked = report_export_row();
+    add_space(8.0f);
+  }
+  const std::array<TableColumn, 4> columns = audit_columns(to_points(ImGui::GetContentRegionAvail().x));
+  const std::size_t rows = audit_page_row_count(app.audit_log);
+  {
+    // Room for the notice of an empty log.
+    TableCard card("##audit_table", columns, rows == 0 ? 2 : rows);
+    if (rows == 0) {
+      empty_log_notice();
+    } else {
+      event_rows(app, card, columns);
+    }
+  }
+  if (export_asked) export_audit_report(app);
+}
+
+}  // namespace zuna::desktop

@@ -1,0 +1,34 @@
+#pragma once
+// The App's window commands on the GLFW window.
+
+#include <functional>
+
+#include "app/window_commands.hpp"
+
+struct GLFWwindow;
+
+namespace zuna::desktop {
+
+class GlfwWindowCommands final : public WindowCommands {
+ public:
+  // `repaint` asks the loop for the next frame without waiting.
+  GlfwWindowCommands(GLFWwindow* window, std::function<void()> repaint)
+      : window_(window), repaint_(std::move(repaint)) {}
+
+  std::optional<WindowPosition> outer_position() override;
+  void move_to(WindowPosition position) override;
+  void leave_focus_and_taskbar() override;
+  void return_to_taskbar() override;
+  void focus() override;
+  void request_attention() override;
+  void request_repaint() override;
+  bool close_pressed() override;
+  void cancel_close() override;
+  void close() override;
+
+ private:
+  GLFWwindow* window_;
+  std::function<void()> repaint_;
+};
+
+}  // namespace zuna::desktop
