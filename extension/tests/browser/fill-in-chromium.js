@@ -77,6 +77,7 @@ function buttonCentre(label) {
 async function clickInProgram(label) {
   const at = await until(`the program's "${label}"`, 15000, () => buttonCentre(label));
   const xdotool = (...args) => execFileSync("xdotool", args, { stdio: "inherit" });
+  xdotool("windowfocus", "--sync", settings.window);
   xdotool("mousemove", "--window", settings.window, String(at.x), String(at.y));
   xdotool("click", "1");
 }
@@ -137,7 +138,7 @@ async function main() {
       popup.$eval("#durum", (e) => (e.className === "bekle" || e.hidden ? "" : e.textContent)),
     );
     const look = await popup.$eval("#durum", (e) => e.className);
-    await popup.screenshot({ path: path.join(settings.shots, `popup-${settings.scenario}.png`) });
+    await popup.screenshot({ path: path.join(settings.shots, `tarayici-popup-${settings.scenario}.png`) });
     assert.equal(status, TEXTS[settings.scenario]);
     assert.equal(look, settings.scenario === "fill" ? "ok" : "err");
 
@@ -150,8 +151,7 @@ async function main() {
     if (settings.scenario === "fill") {
       assert.equal(fields.username, settings.expected.username);
       assert.equal(fields.password, settings.expected.password);
-      // The popup steals no focus from the page's screenshot.
-      await page.screenshot({ path: path.join(settings.shots, "portal-filled.png") });
+      await page.screenshot({ path: path.join(settings.shots, "tarayici-portal-dolu.png") });
     } else {
       assert.equal(fields.username, "");
       assert.equal(fields.password, "");
