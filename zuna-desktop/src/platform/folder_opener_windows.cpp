@@ -1,32 +1,13 @@
 #include <windows.h>
 
 #include <string>
-#include <string_view>
 
+#include "platform/command_line.hpp"
 #include "platform/folder_opener.hpp"
 #include "platform/io_error.hpp"
 
 namespace zuna::desktop {
 namespace {
-
-// One argument as the program's command-line parser reads it back: in
-// double quotes, with backslashes doubled only where a quote follows them.
-std::wstring quoted_argument(std::wstring_view argument) {
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    out += c;
-    backslashes = 0;
-  }
-  out.append(backslashes * 2, L'\\');
-  out += L'"';
-  return out;
-}
 
 class ExplorerFolderOpener final : public FolderOpener {
  public:
@@ -38,7 +19,7 @@ class ExplorerFolderOpener final : public FolderOpener {
     if (n == 0) return std::unexpected(last_io_error());
     if (n > MAX_PATH) return std::unexpected(io_error_from_code(ERROR_BUFFER_OVERFLOW));
     const std::wstring program = std::wstring(windows, n) + L"\\explorer.exe";
-    std::wstring command = quoted_argument(program) + L" " + quoted_argument(folder.native());
+    std::wstring command = quoted_command_line_argument(program) + L" " + quoted_command_line_argument(folder.native());
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
