@@ -9,6 +9,7 @@
 
 #include "app/app.hpp"
 #include "shell/font_files.hpp"
+#include "ui/fonts.hpp"
 #include "shell/frame.hpp"
 #include "zuna/vault.hpp"
 
@@ -76,6 +77,7 @@ void BM_AuditPageFrame(benchmark::State& state) {
   Toolkit toolkit;
   FrameState frames;
   for (auto _ : state) {
+    refresh_ui_fonts();  // bakes only when the scale changed
     ImGui::NewFrame();
     FrameContext frame(frames);
     update_frame(app, frame);

@@ -12,6 +12,7 @@
 #include "app/entries_actions.hpp"
 #include "app/session_actions.hpp"
 #include "shell/font_files.hpp"
+#include "ui/fonts.hpp"
 #include "shell/frame.hpp"
 #include "zuna/entries.hpp"
 #include "zuna/vault.hpp"
@@ -97,6 +98,7 @@ void BM_EntriesPageFrame(benchmark::State& state) {
   Toolkit toolkit;
   FrameState frames;
   for (auto _ : state) {
+    refresh_ui_fonts();  // bakes only when the scale changed
     ImGui::NewFrame();
     FrameContext frame(frames);
     update_frame(app, frame);

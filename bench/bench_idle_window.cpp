@@ -5,10 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #if !defined(_WIN32) && defined(ZARVEL_PROGRAM)
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,28 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "window_process.hpp"
+
 namespace {
+
+using zarvel_bench::spawn;
+using zarvel_bench::stop;
 
 constexpr auto kStartUp = std::chrono::seconds(3);
 constexpr auto kIdle = std::chrono::seconds(10);
-
-pid_t spawn(const std::vector<std::string>& argv, int stdout_fd = -1) {
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  if (stdout_fd >= 0) ::dup2(stdout_fd, STDOUT_FILENO);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  ::execvp(args[0], args.data());
-  ::_exit(127);
-}
-
-void stop(pid_t pid) {
-  if (pid <= 0) return;
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-}
 
 // Nanoseconds every thread of the process has run, from the scheduler's
 // own accounting.
@@ -57,49 +40,22 @@ std::optional<double> cpu_seconds(pid_t pid) {
   return total;
 }
 
-// An X server of its own when there is none.
-struct Display {
-  pid_t xvfb = -1;
-  Display() {
-    if (std::getenv("DISPLAY")) return;
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    xvfb = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    ::close(fds[1]);
-    char buffer[16] = {};
-    const ssize_t n = ::read(fds[0], buffer, sizeof buffer - 1);
-    ::close(fds[0]);
-    if (n > 0) ::setenv("DISPLAY", (":" + std::string(buffer, static_cast<std::size_t>(n))).c_str(), 1);
-    // The number ends with a line feed.
-    if (const char* d = std::getenv("DISPLAY")) {
-      std::string value(d);
-      while (!value.empty() && value.back() == '\n') value.pop_back();
-      ::setenv("DISPLAY", value.c_str(), 1);
-    }
-  }
-  ~Display() { stop(xvfb); }
-};
-
 void BM_IdleWindowCpu(benchmark::State& state) {
-  Display display;
+  zarvel_bench::Display display;
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no X display and no Xvfb");
     return;
   }
-  char home_template[] = "/tmp/zarvel-idle-XXXXXX";
-  const char* home = ::mkdtemp(home_template);
-  if (home == nullptr) {
+  const auto home = zarvel_bench::fresh_home("zarvel-idle");
+  if (!home) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  ::setenv("HOME", home, 1);
-  ::unsetenv("APPDATA");
-  ::unsetenv("XDG_RUNTIME_DIR");
   for (auto _ : state) {
     const pid_t program = spawn({ZARVEL_PROGRAM});
     std::this_thread::sleep_for(kStartUp);
     // The bridge runs exactly while its file is there.
-    if (!std::filesystem::exists(std::filesystem::path(home) / ".zarvel" / "bridge.json")) {
+    if (!std::filesystem::exists(*home / ".zarvel" / "bridge.json")) {
       stop(program);
       state.SkipWithError("the bridge did not start");
       break;
@@ -117,7 +73,7 @@ void BM_IdleWindowCpu(benchmark::State& state) {
     state.counters["cpu_s"] = used;
     state.counters["cpu_percent"] = 100.0 * used / std::chrono::duration<double>(kIdle).count();
   }
-  std::filesystem::remove_all(home);
+  std::filesystem::remove_all(*home);
 }
 BENCHMARK(BM_IdleWindowCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

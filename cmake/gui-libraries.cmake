@@ -1,4 +1,4 @@
-# Dear ImGui 1.86 (with its GLFW and OpenGL 3 backends) and GLFW 3.3 as
+# Dear ImGui 1.86 (with its GLFW and Direct3D 11 backends) and GLFW 3.3 as
 # static libraries for the Windows desktop program, from Debian's source
 # packages: targets `imgui` and `glfw`.
 zarvel_debian_sources(imgui glfw3)
@@ -28,11 +28,13 @@ target_link_libraries(glfw PUBLIC gdi32)
 add_library(imgui STATIC
   ${ZARVEL_IMGUI_DIR}/imgui.cpp ${ZARVEL_IMGUI_DIR}/imgui_draw.cpp
   ${ZARVEL_IMGUI_DIR}/imgui_tables.cpp ${ZARVEL_IMGUI_DIR}/imgui_widgets.cpp
-  ${ZARVEL_IMGUI_DIR}/backends/imgui_impl_glfw.cpp ${ZARVEL_IMGUI_DIR}/backends/imgui_impl_opengl3.cpp)
+  ${ZARVEL_IMGUI_DIR}/backends/imgui_impl_glfw.cpp ${ZARVEL_IMGUI_DIR}/backends/imgui_impl_dx11.cpp)
 target_include_directories(imgui SYSTEM PUBLIC ${ZARVEL_IMGUI_DIR} ${ZARVEL_IMGUI_DIR}/backends)
 # Its own sources predate C++20's rules on mixing enumerations.
 set_target_properties(imgui PROPERTIES CXX_STANDARD 17)
-target_link_libraries(imgui PUBLIC glfw opengl32)
+# The Direct3D 11 backend compiles its shaders at start with D3DCompile
+# (d3dcompiler_47.dll, part of Windows).
+target_link_libraries(imgui PUBLIC glfw d3d11 dxgi d3dcompiler)
 
 # Proves that both libraries link into a standalone .exe and report the
 # versions expected.

@@ -39,9 +39,10 @@ FUZZ_PACKAGES="clang-19 libclang-rt-19-dev"
 DESKTOP_PACKAGES="libimgui-dev libglfw3-dev libgl-dev libx11-dev libgtk-3-dev fonts-dejavu-core zenity xvfb xauth xdotool xclip imagemagick trayer"
 # The extension end to end in a real browser (scripts/browser-e2e).
 BROWSER_PACKAGES="chromium"
-# The Windows cross-build and its tests under wine; dpkg-dev unpacks the
-# Debian source packages that this build compiles itself.
-WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev"
+# The Windows cross-build and its tests and screenshots under wine on Xvfb;
+# dpkg-dev unpacks the Debian source packages that this build compiles
+# itself, fonts-dejavu-core gives the font compiled into the program.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev fonts-dejavu-core xvfb xauth xdotool imagemagick"
 
 # node and npm (Debian's nodejs and npm) for the extension's tests, each
 # installed only when its command is missing: a node package from elsewhere

@@ -30,6 +30,8 @@ InstanceClaim claim_single_instance(std::string_view mutex_name, const std::file
 // An information box with an OK button and no owner; returns when dismissed.
 // Where no box can be shown the text goes to standard error.
 void show_information(std::string_view caption, std::string_view text);
+// The same with an error icon.
+void show_error(std::string_view caption, std::string_view text);
 
 // The system's message for an error code followed by " (os error N)".
 std::string os_error_text(int code);
@@ -41,12 +43,13 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 // The running executable's full path, or the system's error text.
 std::expected<std::filesystem::path, std::string> current_executable();
 
-// The font files the screens use: DejaVu Sans, its bold face and DejaVu
-// Sans Mono, or Segoe UI, Segoe UI Bold and Consolas.
+// The font files the screens use, by family in order of preference: DejaVu
+// Sans, its bold face and DejaVu Sans Mono; or Segoe UI, Tahoma and Arial,
+// their bold faces, and Consolas and Courier New.
 struct UiFontFiles {
-  std::filesystem::path proportional;
-  std::filesystem::path strong;
-  std::filesystem::path monospace;
+  std::vector<std::filesystem::path> proportional;
+  std::vector<std::filesystem::path> strong;
+  std::vector<std::filesystem::path> monospace;
 };
 UiFontFiles ui_font_files();
 

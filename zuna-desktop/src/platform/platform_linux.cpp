@@ -53,15 +53,18 @@ InstanceClaim claim_single_instance(std::string_view mutex_name, const std::file
   return InstanceClaim::First;
 }
 
-void show_information(std::string_view caption, std::string_view text) {
+namespace {
+
+// zenity where there is a display, else standard error.
+void show_message(std::string_view caption, std::string_view text, const char* kind) {
   const bool has_display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
   if (has_display) {
     std::string title = "--title=" + std::string(caption);
     std::string body = "--text=" + std::string(text);
+    std::string kind_option(kind);
     char arg0[] = "zenity";
-    char arg1[] = "--info";
     char arg2[] = "--no-markup";
-    char* argv[] = {arg0, arg1, arg2, title.data(), body.data(), nullptr};
+    char* argv[] = {arg0, kind_option.data(), arg2, title.data(), body.data(), nullptr};
     pid_t child = 0;
     if (::posix_spawnp(&child, "zenity", nullptr, nullptr, argv, environ) == 0) {
       int status = 0;
@@ -72,6 +75,12 @@ void show_information(std::string_view caption, std::string_view text) {
   }
   std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
 }
+
+}  // namespace
+
+void show_information(std::string_view caption, std::string_view text) { show_message(caption, text, "--info"); }
+
+void show_error(std::string_view caption, std::string_view text) { show_message(caption, text, "--error"); }
 
 std::string os_error_text(int code) {
   char buffer[256];
@@ -103,7 +112,7 @@ std::expected<std::filesystem::path, std::string> current_executable() {
 
 UiFontFiles ui_font_files() {
   const std::filesystem::path folder = "/usr/share/fonts/truetype/dejavu";
-  return {folder / "DejaVuSans.ttf", folder / "DejaVuSans-Bold.ttf", folder / "DejaVuSansMono.ttf"};
+  return {{folder / "DejaVuSans.ttf"}, {folder / "DejaVuSans-Bold.ttf"}, {folder / "DejaVuSansMono.ttf"}};
 }
 
 }  // namespace zuna::desktop::platform

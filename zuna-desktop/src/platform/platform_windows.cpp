@@ -44,11 +44,21 @@ InstanceClaim claim_single_instance(std::string_view mutex_name, const std::file
   return error == ERROR_ALREADY_EXISTS ? InstanceClaim::AlreadyRunning : InstanceClaim::First;
 }
 
-void show_information(std::string_view caption, std::string_view text) {
+namespace {
+
+void show_message(std::string_view caption, std::string_view text, UINT icon) {
   const std::wstring wide_caption = to_wide(caption);
   const std::wstring wide_text = to_wide(text);
-  ::MessageBoxW(nullptr, wide_text.c_str(), wide_caption.c_str(), MB_ICONINFORMATION | MB_OK);
+  ::MessageBoxW(nullptr, wide_text.c_str(), wide_caption.c_str(), icon | MB_OK);
 }
+
+}  // namespace
+
+void show_information(std::string_view caption, std::string_view text) {
+  show_message(caption, text, MB_ICONINFORMATION);
+}
+
+void show_error(std::string_view caption, std::string_view text) { show_message(caption, text, MB_ICONERROR); }
 
 std::string os_error_text(int code) {
   wchar_t* buffer = nullptr;
@@ -99,7 +109,9 @@ UiFontFiles ui_font_files() {
   const std::filesystem::path windows =
       n == 0 || n > MAX_PATH ? std::filesystem::path(L"C:\\Windows") : std::filesystem::path(std::wstring(buffer, n));
   const std::filesystem::path fonts = windows / L"Fonts";
-  return {fonts / L"segoeui.ttf", fonts / L"segoeuib.ttf", fonts / L"consola.ttf"};
+  return {{fonts / L"segoeui.ttf", fonts / L"tahoma.ttf", fonts / L"arial.ttf"},
+          {fonts / L"segoeuib.ttf", fonts / L"tahomabd.ttf", fonts / L"arialbd.ttf"},
+          {fonts / L"consola.ttf", fonts / L"cour.ttf"}};
 }
 
 }  // namespace zuna::desktop::platform

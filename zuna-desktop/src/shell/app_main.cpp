@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/app.hpp"
 #include "files/data_folder.hpp"
@@ -26,6 +27,12 @@ std::unique_ptr<App> create_main_app(Clipboard& clipboard, const std::vector<std
 
 }  // namespace
 
+int report_no_window(std::string_view diagnostic, const ShowMessage& show) {
+  std::fprintf(stderr, "Error: %.*s\n", static_cast<int>(diagnostic.size()), diagnostic.data());
+  show(kNoWindowCaption, std::string(kNoWindowText) + "\n\nAyrıntı: " + std::string(diagnostic));
+  return 1;
+}
+
 int app_main(int argc, char** argv) {
   const std::filesystem::path folder = data_folder();
   // Before anything is read from it or put into it, the single-instance
@@ -40,10 +47,7 @@ int app_main(int argc, char** argv) {
   }
   const std::vector<std::string> arguments = platform::program_arguments(argc, argv);
   auto ran = run_main_window([&](Clipboard& clipboard) { return create_main_app(clipboard, arguments); });
-  if (!ran) {
-    std::fprintf(stderr, "Error: %s\n", ran.error().c_str());
-    return 1;
-  }
+  if (!ran) return report_no_window(ran.error(), platform::show_error);
   return 0;
 }
 

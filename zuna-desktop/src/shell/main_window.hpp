@@ -1,7 +1,8 @@
 #pragma once
-// The main window: GLFW with Dear ImGui on OpenGL 3. Its loop sleeps until
-// input arrives or a frame asked for a repaint, so an idle window costs
-// almost no CPU.
+// The main window: GLFW with Dear ImGui, drawn by the window renderer. Its
+// loop sleeps until input arrives or a frame asked for a repaint, so an idle
+// window costs almost no CPU. Its sizes are in points: they grow with the
+// monitor's content scale, and follow it to another monitor.
 
 #include <expected>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "app/clipboard.hpp"
+#include "shell/window_renderer.hpp"
 
 namespace zuna::desktop {
 
@@ -23,8 +25,14 @@ inline constexpr int kWindowMinHeight = 480;
 // Builds the App once the window exists, before the first frame.
 using AppCreator = std::function<std::unique_ptr<App>(Clipboard& clipboard)>;
 
+struct WindowOptions {
+  RendererOptions renderer;
+  // Fails as a machine does on which no window can be made.
+  bool refuse_window = false;
+};
+
 // Runs until the window has closed for good. The error is the toolkit's
-// description of why no window could be opened.
-std::expected<void, std::string> run_main_window(const AppCreator& create_app);
+// description of why no window could be opened or drawn into.
+std::expected<void, std::string> run_main_window(const AppCreator& create_app, const WindowOptions& options = {});
 
 }  // namespace zuna::desktop

@@ -33,14 +33,18 @@ bool inside_keyhole(double x, double y) {
   return y >= 28 && y <= 41 && std::abs(dx) <= 1.8 + (y - 28) * 0.12;
 }
 
-std::array<std::uint8_t, kIconSize * kIconSize * 4> draw_icon() {
-  std::array<std::uint8_t, kIconSize * kIconSize * 4> pixels{};
-  for (int py = 0; py < kIconSize; ++py) {
-    for (int px = 0; px < kIconSize; ++px) {
+}  // namespace
+
+std::vector<std::uint8_t> draw_shield_icon(int size) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+  // The shapes are laid out on the 64-pixel grid.
+  const double unit = static_cast<double>(kIconSize) / size;
+  for (int py = 0; py < size; ++py) {
+    for (int px = 0; px < size; ++px) {
       int covered = 0, gold = 0;
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          const double x = px + (sx + 0.5) / kSamples, y = py + (sy + 0.5) / kSamples;
+          const double x = (px + (sx + 0.5) / kSamples) * unit, y = (py + (sy + 0.5) / kSamples) * unit;
           if (!inside_rounded_square(x, y)) continue;
           ++covered;
           const bool outline = inside_shield(x, y, 0) && !inside_shield(x, y, 4);
@@ -49,10 +53,10 @@ std::array<std::uint8_t, kIconSize * kIconSize * 4> draw_icon() {
       }
       const double g = covered ? static_cast<double>(gold) / covered : 0;
       // The gold deepens from #CE9931 at the top to #B98A2F at the bottom.
-      const double t = static_cast<double>(py) / (kIconSize - 1);
+      const double t = size > 1 ? static_cast<double>(py) / (size - 1) : 0.0;
       const double gold_rgb[3] = {0xCE + (0xB9 - 0xCE) * t, 0x99 + (0x8A - 0x99) * t, 0x31 + (0x2F - 0x31) * t};
       const double navy_rgb[3] = {0x12, 0x16, 0x1D};
-      std::uint8_t* out = &pixels[static_cast<std::size_t>((py * kIconSize + px) * 4)];
+      std::uint8_t* out = &pixels[(static_cast<std::size_t>(py) * static_cast<std::size_t>(size) + static_cast<std::size_t>(px)) * 4];
       for (int c = 0; c < 3; ++c) {
         out[c] = static_cast<std::uint8_t>(std::lround(navy_rgb[c] + (gold_rgb[c] - navy_rgb[c]) * g));
       }
@@ -62,10 +66,13 @@ std::array<std::uint8_t, kIconSize * kIconSize * 4> draw_icon() {
   return pixels;
 }
 
-}  // namespace
-
 const std::array<std::uint8_t, kIconSize * kIconSize * 4>& window_icon_pixels() {
-  static const auto pixels = draw_icon();
+  static const auto pixels = [] {
+    std::array<std::uint8_t, kIconSize * kIconSize * 4> icon{};
+    const std::vector<std::uint8_t> drawn = draw_shield_icon(kIconSize);
+    std::copy(drawn.begin(), drawn.end(), icon.begin());
+    return icon;
+  }();
   return pixels;
 }
 

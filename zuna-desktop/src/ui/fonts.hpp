@@ -1,11 +1,10 @@
 #pragma once
-// The fonts of the screens, baked once for every text scale, so that a
-// change of scale only picks other fonts: the atlas is never rebuilt while
-// the program runs.
+// The fonts of the screens, baked for the current pixels per point only (the
+// text scale times the display scale). A change of either bakes them anew
+// before the next frame, as a change of theme is applied then.
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 
 #include <imgui.h>
@@ -32,21 +31,40 @@ struct UiFontBytes {
   std::optional<std::string> monospace;
 };
 
-// Adds every size the screens use, at every text scale (percent), to the
-// atlas before it is built. A missing font is replaced by the toolkit's own
-// font. The bytes are kept for as long as the program runs: the atlas reads
-// them in place.
-void add_ui_fonts(ImFontAtlas& atlas, std::span<const std::uint32_t> scale_percents, UiFontBytes fonts);
-// After the atlas was built: makes the masked-field fonts draw bullets.
-void finish_ui_fonts();
+// The fonts to bake from. A family without a file takes the embedded
+// fallback font, which also lends every font the glyphs its file lacks. The
+// bytes stay for as long as the program runs.
+void set_ui_font_bytes(UiFontBytes fonts);
 
-// The font for the size at the current zoom; a size that was not baked gets
-// the nearest one of its family. Its pixel size is `font->FontSize`.
+// Bakes every size the screens use into the atlas for `pixels_per_point`,
+// in place of what it held. It touches no toolkit context, so it may run on
+// another thread while no context exists.
+void bake_ui_fonts(ImFontAtlas& atlas, float pixels_per_point);
+
+// The atlas the fonts were baked into is being deleted: nothing is baked.
+void forget_ui_fonts() noexcept;
+
+// Bakes the fonts into the current context's atlas when they were baked for
+// other pixels per point, or not yet, and makes the new body font the
+// toolkit's default. True when it did: the renderer must upload the atlas
+// again. Only outside a frame.
+bool refresh_ui_fonts();
+// The fonts were baked for other pixels per point than the current ones: a
+// frame drawn now is not to be shown.
+bool ui_fonts_stale() noexcept;
+
+// The font for the size; a size that was not baked gets the nearest one of
+// its family. Its pixel size is `font->FontSize`.
 ImFont* ui_font(TextStyle style);
 inline ImFont* ui_font(float size, FontFamily family = FontFamily::Proportional) {
   return ui_font(TextStyle{size, family});
 }
 // The body font of a masked field: every character is drawn as a bullet.
 ImFont* masked_field_font();
+
+// The character whose glyph, a diamond with a question mark, every font
+// draws for a character it has no glyph for (U+FFFD among them). It is the
+// control character SUBSTITUTE, which no text shows otherwise.
+inline constexpr ImWchar kReplacementGlyph = 0x001A;
 
 }  // namespace zuna::desktop

@@ -87,11 +87,12 @@ ImGuiStyle app_style(bool dark) {
 
 void apply_theme(bool dark, AppliedLook& look) {
   set_dark_mode_active(dark);
-  if (look.applied && look.dark == dark && look.zoom == zoom_factor()) return;
+  const float scale = pixels_per_point();
+  if (look.applied && look.dark == dark && look.scale == scale) return;
   ImGuiStyle style = app_style(dark);
-  style.ScaleAllSizes(zoom_factor());
+  style.ScaleAllSizes(scale);
   ImGui::GetStyle() = style;
-  look = AppliedLook{true, dark, zoom_factor()};
+  look = AppliedLook{true, dark, scale};
 }
 
 }  // namespace zuna::desktop

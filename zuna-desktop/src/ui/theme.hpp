@@ -1,7 +1,8 @@
 #pragma once
 // The look of the toolkit: colours for the theme, spacing and corner radii.
 // The style is derived afresh from its unscaled base whenever the dark flag
-// or the zoom changes, since scaling a scaled style would compound.
+// or the pixels per point (text scale or display scale) change, since
+// scaling a scaled style would compound.
 
 #include <imgui.h>
 
@@ -14,11 +15,11 @@ ImGuiStyle app_style(bool dark);
 struct AppliedLook {
   bool applied = false;
   bool dark = false;
-  float zoom = 0.0f;
+  float scale = 0.0f;  // pixels per point
 };
 
 // Sets `dark_mode_active`, and the style of the current toolkit context the
-// first time and whenever the flag or the zoom changed since.
+// first time and whenever the flag or the pixels per point changed since.
 void apply_theme(bool dark, AppliedLook& look);
 
 }  // namespace zuna::desktop

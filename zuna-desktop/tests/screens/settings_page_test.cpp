@@ -23,7 +23,9 @@ TEST_F(SettingsPage, EachRowChangesItsSetting) {
   ui->click("%130");
   EXPECT_EQ(app.scale_percent, 130u);
   EXPECT_EQ(testing::read_bytes(data / "ayar.json"), "{\"olcek\":130,\"tema\":\"koyu\"}\n");
-  ui->frame();
+  // The frame after the change takes the new scale, the next one the fonts
+  // baked for it.
+  ui->frames(2);
   ui->click("30 dk");
   EXPECT_EQ(app.auto_lock_secs, 1800u);
   EXPECT_EQ(app.vault->idle_timeout_ms, 1800000u);

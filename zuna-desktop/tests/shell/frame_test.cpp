@@ -5,6 +5,7 @@
 #include "files/vault_copy.hpp"
 #include "shell/scale_shortcuts.hpp"
 #include "support/frame_fixture.hpp"
+#include "ui/fonts.hpp"
 #include "ui/palette.hpp"
 #include "ui/zoom.hpp"
 
@@ -211,6 +212,24 @@ TEST_F(Frame, LaysOutThePanelsForTheWindowWidth) {
   ui->frame();
   EXPECT_FALSE(panel("##side_panel"));
   EXPECT_FLOAT_EQ(panel("##central_page")->Size.x, 1000.0f);
+}
+
+TEST_F(Frame, OnALargerDisplayScaleTheWindowsPointsAreLargerPixels) {
+  // 900 × 760 points at 144 DPI.
+  drive(ImVec2(1350.0f, 1140.0f));
+  set_display_scale(1.5f);
+  ui->frames(2);
+  EXPECT_FLOAT_EQ(panel("##side_panel")->Size.x, 196.0f * 1.5f);
+  EXPECT_FLOAT_EQ(panel("##status_line")->Size.y, 28.0f * 1.5f);
+  EXPECT_FLOAT_EQ(ui_font(kBodyText)->FontSize, 14.0f * 1.5f);
+  EXPECT_FLOAT_EQ(ImGui::GetStyle().ItemSpacing.x, 8.0f * 1.5f);
+
+  // And on top of that the text scale: 692 points are narrower than 700.
+  app.scale_percent = 130;
+  ui->frames(2);
+  EXPECT_FLOAT_EQ(panel("##side_panel")->Size.x, std::round(160.0f * 1.95f));
+  EXPECT_FLOAT_EQ(ui_font(kBodyText)->FontSize, 14.0f * 1.95f);
+  set_display_scale(1.0f);
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ std::unique_ptr<App> preview_app(std::string_view state, Clipboard& clipboard,
   for (const std::string& argument : arguments) {
     if (!argument.starts_with("--sahne=")) continue;
     const std::string_view scene = std::string_view(argument).substr(8);
-    if (!set_up_entries_scene(*app, scene) && !set_up_admin_scene(*app, scene)) {
+    const bool set_up = is_entries_scene(scene) ? set_up_entries_scene(*app, scene) : set_up_admin_scene(*app, scene);
+    if (!set_up) {
       std::fprintf(stderr, "no scene %s\n", argument.c_str());
     }
   }

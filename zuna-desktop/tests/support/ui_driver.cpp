@@ -3,7 +3,10 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include "files/appearance_prefs.hpp"
 #include "shell/font_files.hpp"
+#include "ui/allocator.hpp"
+#include "ui/fonts.hpp"
 #include "ui/palette.hpp"
 #include "ui/zoom.hpp"
 
@@ -57,8 +60,9 @@ UiDriver::UiDriver(std::function<void()> draw, ImVec2 display)
   io.DeltaTime = kFrameSeconds;
   io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
   map_keys(io);
-  // Every test starts at 100 % in the light theme.
+  // Every test starts at 100 % on a 96-DPI display in the light theme.
   set_zoom_factor(1.0f);
+  set_display_scale(1.0f);
   set_dark_mode_active(false);
 }
 
@@ -77,6 +81,7 @@ void UiDriver::frame() {
   rects_.clear();
   order_.clear();
   set_widget_recorder(this);
+  refresh_ui_fonts();
   ImGui::NewFrame();
   draw_();
   ImGui::Render();

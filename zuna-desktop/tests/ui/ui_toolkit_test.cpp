@@ -1,6 +1,8 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "support/ui_driver.hpp"
@@ -37,25 +39,103 @@ TEST(TextFitting, ShowsWhatFitsWholeAndCutsTheRestWithAnEllipsis) {
   EXPECT_EQ(shown[5], "");
 }
 
-TEST(Fonts, EverySizeIsBakedForEveryScale) {
-  std::vector<float> sizes;
+struct BakedSizes {
+  float zoom;
+  float display;
+  float body, strong, monospace, unbaked_strong;
+};
+
+TEST(Fonts, AreBakedForTheCurrentScaleOnlyAndAgainWhenItChanges) {
+  const std::vector<BakedSizes> cases{
+      {1.0f, 1.0f, 14.0f, 11.5f, 13.0f, 16.0f},
+      {1.3f, 1.0f, 14.0f * 1.3f, 11.5f * 1.3f, 13.0f * 1.3f, 16.0f * 1.3f},
+      {1.3f, 1.5f, 14.0f * 1.95f, 11.5f * 1.95f, 13.0f * 1.95f, 16.0f * 1.95f},
+      {0.9f, 2.0f, 14.0f * 1.8f, 11.5f * 1.8f, 13.0f * 1.8f, 16.0f * 1.8f},
+  };
+  BakedSizes seen{};
   UiDriver ui([&] {
-    sizes.clear();
-    for (float zoom : {1.0f, 1.3f, 0.9f}) {
-      set_zoom_factor(zoom);
-      sizes.push_back(ui_font(kBodyText)->FontSize);
-      sizes.push_back(ui_font(11.5f, FontFamily::Strong)->FontSize);
-      sizes.push_back(ui_font(kMonospaceText)->FontSize);
-    }
     // Not baked: the nearest size of the family.
-    sizes.push_back(ui_font(17.0f, FontFamily::Strong)->FontSize);
-    set_zoom_factor(1.0f);
+    seen = {zoom_factor(), display_scale(), ui_font(kBodyText)->FontSize, ui_font(11.5f, FontFamily::Strong)->FontSize,
+            ui_font(kMonospaceText)->FontSize, ui_font(17.0f, FontFamily::Strong)->FontSize};
+  });
+  for (const BakedSizes& c : cases) {
+    set_zoom_factor(c.zoom);
+    set_display_scale(c.display);
+    ui.frame();
+    EXPECT_FLOAT_EQ(seen.body, c.body) << c.zoom << " " << c.display;
+    EXPECT_FLOAT_EQ(seen.strong, c.strong) << c.zoom << " " << c.display;
+    EXPECT_FLOAT_EQ(seen.monospace, c.monospace) << c.zoom << " " << c.display;
+    EXPECT_FLOAT_EQ(seen.unbaked_strong, c.unbaked_strong) << c.zoom << " " << c.display;
+    // One font for each size the screens use and the masked field's: one
+    // scale, not four.
+    EXPECT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 19);
+    EXPECT_EQ(ImGui::GetIO().FontDefault, ui_font(kBodyText));
+    // Nothing changed since: nothing is baked.
+    EXPECT_FALSE(ui_fonts_stale());
+    EXPECT_FALSE(refresh_ui_fonts());
+  }
+  set_display_scale(1.0f);
+  set_zoom_factor(1.0f);
+}
+
+TEST(Fonts, EveryFontHasEveryLetterAndSignOfTheTexts) {
+  // Also where the system has none of the font files: the embedded font
+  // stands in, and lends a font the glyphs its file lacks.
+  const std::u16string letters = u"çÇğĞıİöÖşŞüÜâÂîÎûÛ–—“”•…→−";
+  std::vector<std::string> missing;
+  UiDriver ui([&] {
+    missing.clear();
+    for (const TextStyle style : {kHeadingText, kBodyText, kSmallText, kMonospaceText, TextStyle{14.0f, FontFamily::Strong}}) {
+      const ImFont* font = ui_font(style);
+      for (char16_t c : letters) {
+        if (!font->FindGlyphNoFallback(static_cast<ImWchar>(c))) {
+          missing.push_back(std::to_string(style.size) + " U+" + std::to_string(static_cast<int>(c)));
+        }
+      }
+      // No lookup table runs up to U+FFFD.
+      EXPECT_LE(font->IndexLookup.Size, 0x2213);
+    }
   });
   ui.frame();
-  const std::vector<float> expected{14.0f, 11.5f, 13.0f, 14.0f * 1.3f, 11.5f * 1.3f, 13.0f * 1.3f,
-                                    14.0f * 0.9f, 11.5f * 0.9f, 13.0f * 0.9f, 16.0f * 0.9f};
-  ASSERT_EQ(sizes.size(), expected.size());
-  for (std::size_t i = 0; i < sizes.size(); ++i) EXPECT_FLOAT_EQ(sizes[i], expected[i]) << i;
+  EXPECT_TRUE(missing.empty()) << missing.front();
+}
+
+TEST(Fonts, ACharacterWithoutAGlyphDrawsTheReplacementDiamond) {
+  const ImFontGlyph* replacement = nullptr;
+  std::vector<const ImFontGlyph*> drawn;
+  UiDriver ui([&] {
+    const ImFont* font = ui_font(kBodyText);
+    EXPECT_EQ(font->FallbackChar, kReplacementGlyph);
+    replacement = font->FindGlyphNoFallback(kReplacementGlyph);
+    // U+FFFD itself, Cyrillic and a CJK ideograph.
+    drawn = {font->FindGlyph(0xFFFD), font->FindGlyph(0x0416), font->FindGlyph(0x4E2D)};
+  });
+  ui.frame();
+  ASSERT_NE(replacement, nullptr);
+  for (const ImFontGlyph* glyph : drawn) EXPECT_EQ(glyph, replacement);
+  EXPECT_TRUE(replacement->Visible);
+
+  // A diamond with a question mark cut out: its tips are covered, its
+  // corners clear, and less than the whole diamond is.
+  const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  ASSERT_NE(atlas.TexPixelsAlpha8, nullptr);
+  const int x0 = static_cast<int>(std::lround(replacement->U0 * atlas.TexWidth));
+  const int y0 = static_cast<int>(std::lround(replacement->V0 * atlas.TexHeight));
+  const int side = static_cast<int>(std::lround((replacement->U1 - replacement->U0) * atlas.TexWidth));
+  ASSERT_GE(side, 5);
+  const auto alpha = [&](int x, int y) { return atlas.TexPixelsAlpha8[(y0 + y) * atlas.TexWidth + x0 + x]; };
+  EXPECT_GT(alpha(1, side / 2), 128);
+  EXPECT_GT(alpha(side - 2, side / 2), 128);
+  EXPECT_LT(alpha(0, 0), 64);
+  EXPECT_LT(alpha(side - 1, side - 1), 64);
+  double covered = 0.0;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) covered += alpha(x, y) / 255.0;
+  }
+  const double diamond = side * side / 2.0;
+  EXPECT_LT(covered, 0.9 * diamond);
+  EXPECT_GT(covered, 0.5 * diamond);
+  EXPECT_GT(replacement->AdvanceX, static_cast<float>(side));
 }
 
 TEST(Fonts, AMaskedFieldDrawsBullets) {
@@ -66,8 +146,6 @@ TEST(Fonts, AMaskedFieldDrawsBullets) {
     same_glyph = bullet != nullptr && masked->FindGlyph('*') == bullet;
   });
   ui.frame();
-  // Only the toolkit's own stand-in font, which has no bullet, shows stars.
-  if (!ui_font(kBodyText)->FindGlyphNoFallback(0x2022)) GTEST_SKIP() << "no system font";
   EXPECT_TRUE(same_glyph);
 }
 
@@ -206,6 +284,15 @@ TEST(Theme, TheStyleIsDerivedFromItsBaseSoScalesNeverCompound) {
   EXPECT_FLOAT_EQ(ImGui::GetStyle().Alpha, 0.5f);
   apply_theme(true, look);
   EXPECT_FLOAT_EQ(ImGui::GetStyle().Alpha, 1.0f);
+
+  // The display's scale multiplies the text scale's.
+  set_display_scale(1.5f);
+  apply_theme(true, look);
+  ImGuiStyle on_large_display = app_style(true);
+  on_large_display.ScaleAllSizes(1.3f * 1.5f);
+  EXPECT_EQ(ImGui::GetStyle().FramePadding, on_large_display.FramePadding);
+  set_display_scale(1.0f);
+  set_zoom_factor(1.0f);
 }
 
 TEST(Zoom, ChangesOnlyBeyondTheSinglePrecisionEpsilon) {
@@ -214,6 +301,16 @@ TEST(Zoom, ChangesOnlyBeyondTheSinglePrecisionEpsilon) {
   EXPECT_TRUE(set_zoom_factor(1.15f));
   EXPECT_FLOAT_EQ(pt(20.0f), 23.0f);
   EXPECT_FALSE(set_zoom_factor(0.0f));
+  set_zoom_factor(1.0f);
+}
+
+TEST(Zoom, APointIsTheTextScaleTimesTheDisplayScaleInPixels) {
+  set_zoom_factor(1.3f);
+  EXPECT_FALSE(set_display_scale(-1.0f));
+  EXPECT_TRUE(set_display_scale(1.5f));
+  EXPECT_FLOAT_EQ(pt(100.0f), 195.0f);
+  EXPECT_FLOAT_EQ(to_points(195.0f), 100.0f);
+  set_display_scale(1.0f);
   set_zoom_factor(1.0f);
 }
 

@@ -1,0 +1,2 @@
+# The shell's font files and the toolkit layer's fonts.
+target_link_libraries(${name} PRIVATE zarvel_shell)

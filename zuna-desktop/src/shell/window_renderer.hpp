@@ -1,0 +1,46 @@
+#pragma once
+// What draws the toolkit's frames into the main window: OpenGL 3 on Linux;
+// Direct3D 11 on Windows, on the hardware device or, where there is none (a
+// remote desktop, a virtual machine, no vendor driver), on the WARP software
+// device that every supported Windows has. It also starts the toolkit's
+// GLFW backend for the window.
+
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <imgui.h>
+
+struct GLFWwindow;
+
+namespace zuna::desktop {
+
+struct RendererOptions {
+  // Refuses the hardware device, as a machine without a graphics driver
+  // does.
+  bool refuse_hardware_device = false;
+};
+
+class WindowRenderer {
+ public:
+  virtual ~WindowRenderer() = default;
+  // "OpenGL 3", "Direct3D 11 (donanım)" or "Direct3D 11 (WARP)".
+  virtual std::string_view device_name() const = 0;
+  // Before the toolkit's frame begins.
+  virtual void new_frame() = 0;
+  // Clears the window to `clear`, draws the frame and shows it.
+  virtual void present(ImDrawData& draw_data, ImVec4 clear) = 0;
+  // The font atlas was baked anew: its texture is uploaded again.
+  virtual void reload_fonts() = 0;
+};
+
+// The window hints the renderer needs, before the window is created.
+void set_renderer_window_hints();
+
+// With the toolkit's context current. The error says why nothing can draw
+// into the window.
+std::expected<std::unique_ptr<WindowRenderer>, std::string> make_window_renderer(GLFWwindow* window,
+                                                                                RendererOptions options = {});
+
+}  // namespace zuna::desktop
