@@ -5,6 +5,7 @@
 #include "files/path_text.hpp"
 #include "screens/extension_card.hpp"
 #include "support/extension_fixture.hpp"
+#include "support/frame_fixture.hpp"
 #include "support/ui_driver.hpp"
 
 namespace zuna::desktop {
@@ -57,6 +58,31 @@ TEST_F(ExtensionCard, ButtonsAndHintsShareARowWhileItIsWideEnough) {
   // Narrow: the second button goes to the next line.
   show(ImVec2(200.0f, 900.0f));
   EXPECT_GT(ui->rect("Klasörü aç").Min.y, ui->rect("Klasör yolunu kopyala").Max.y);
+}
+
+// The card in its place: the last one of the settings page, for a
+// "yönetici" only.
+struct ExtensionCardOnTheSettingsPage : testing::FramesOf<testing::ExtensionSetUp> {
+  void SetUp() override {
+    FramesOf::SetUp();
+    // Tall enough for the whole page.
+    drive(ImVec2(900.0f, 2400.0f));
+    ui->click("Ayarlar");
+    ui->frames(2);
+  }
+};
+
+TEST_F(ExtensionCardOnTheSettingsPage, StandsBelowTheBackupForAYoneticiOnly) {
+  ASSERT_TRUE(ui->shown("Eklentiyi hazırla / yenile"));
+  EXPECT_GT(ui->rect("Eklentiyi hazırla / yenile").Min.y, ui->rect("Yedeği doğrula").Max.y);
+  ui->click("Eklentiyi hazırla / yenile");
+  EXPECT_TRUE(app.info_text.starts_with("Eklenti dosyaları hazır")) << app.error_text;
+  EXPECT_EQ(hosts.registered.size(), 1u);
+  for (Role role : {Role::Viewer, Role::Editor}) {
+    app.role = role;
+    ui->frames(2);
+    EXPECT_FALSE(ui->shown("Eklentiyi hazırla / yenile"));
+  }
 }
 
 }  // namespace
