@@ -20,6 +20,8 @@
 #include "platform/autostart.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/file_system.hpp"
+#include "platform/folder_opener.hpp"
+#include "platform/native_messaging.hpp"
 #include "platform/tray.hpp"
 #include "platform/platform.hpp"
 #include "zuna/audit.hpp"
@@ -62,6 +64,10 @@ struct AppServices {
   // program's own path that it names.
   Autostart* autostart = &system_autostart();
   std::function<std::expected<std::filesystem::path, std::string>()> program_path = &platform::current_executable;
+  // Where the browsers look for the extension's relay, which lies beside
+  // the program, and the file manager.
+  NativeMessagingHosts* native_messaging_hosts = &system_native_messaging_hosts();
+  FolderOpener* folder_opener = &system_folder_opener();
 };
 
 struct App {

@@ -7,6 +7,7 @@
 
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
+#include "app/editor_actions.hpp"
 #include "app/session_actions.hpp"
 #include "app/user_texts.hpp"
 #include "files/chosen_file.hpp"
@@ -49,10 +50,6 @@ Result<ImportOutcome> read_list(std::span<const std::uint8_t> bytes) {
     case ImportKind::Unsupported: break;
   }
   return std::unexpected(VaultError::invalid_format("Desteklenmeyen dosya türü (CSV veya XLSX)"));
-}
-
-bool passes_check_digits(std::string_view trimmed) {
-  return (trimmed.size() == 10 && is_valid_vkn(trimmed)) || (trimmed.size() == 11 && is_valid_tckn(trimmed));
 }
 
 std::string import_summary(std::size_t added, std::size_t skipped) {
@@ -162,8 +159,8 @@ void cancel_import(App& app) { app.import_preview.reset(); }
 std::size_t check_digit_failures(const ImportPreview& preview) {
   std::size_t failures = 0;
   for (const ImportRow& row : preview.rows) {
-    const std::string_view t = trim_unicode_white_space(row.vkn.view());
-    if (!t.empty() && !passes_check_digits(t)) ++failures;
+    // The editor's rule: a number that is neither a valid VKN nor a valid TCKN.
+    if (tax_number_warning(row.vkn.view())) ++failures;
   }
   return failures;
 }

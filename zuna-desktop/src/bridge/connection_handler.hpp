@@ -10,12 +10,10 @@
 #include "bridge/request_channel.hpp"
 #include "bridge/bridge_timings.hpp"
 #include "bridge/connection_slot.hpp"
+#include "bridge/last_ping.hpp"
 #include "platform/socket.hpp"
 
 namespace zuna::desktop::bridge {
-
-// Unix seconds of the last ping, 0 for never; read by the settings page.
-inline std::atomic<std::int64_t> last_bridge_ping{0};
 
 struct ConnectionContext {
   platform::Socket socket;

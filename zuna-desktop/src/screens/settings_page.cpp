@@ -6,6 +6,7 @@
 #include "app/app.hpp"
 #include "app/settings_actions.hpp"
 #include "screens/backup_section.hpp"
+#include "screens/extension_card.hpp"
 #include "ui/card.hpp"
 #include "ui/fonts.hpp"
 #include "ui/layout.hpp"
@@ -133,6 +134,11 @@ void settings_page_ui(App& app, bool administrator) {
     {
       Card card(to_points(ImGui::GetContentRegionAvail().x) - 34.0f, 16.0f);
       draw_backup_section(app);
+    }
+    add_space(12.0f);
+    {
+      SettingsCard card(kExtensionCardHeading);
+      draw_extension_card(app);
     }
   }
   if (requests.theme) choose_theme(app, *requests.theme);
