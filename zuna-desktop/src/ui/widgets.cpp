@@ -99,7 +99,7 @@ Response framed_button(const char* label, const ButtonLook& look, ImVec2 size) {
 
 void page_header(std::string_view title, std::string_view subtitle) {
   text_label(title, ui_font(kHeadingText.size, FontFamily::Strong), tone_colour(Tone::MainText));
-  text_label(subtitle, ui_font(13.0f), tone_colour(Tone::MutedText));
+  wrapped_text_label(subtitle, ui_font(13.0f), tone_colour(Tone::MutedText));
   add_space(4.0f);
 }
 
