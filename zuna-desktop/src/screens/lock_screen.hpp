@@ -5,11 +5,13 @@
 
 #include <string_view>
 
+#include "screens/program_version.hpp"
+
 namespace zuna::desktop {
 
 struct App;
 
-inline constexpr std::string_view kLockCardVersionText = "sürüm 0.3.1";
+inline constexpr std::string_view kLockCardVersionText = "sürüm " ZARVEL_VERSION;
 
 // Where the card goes in a central area of `width` × `height` points.
 struct LockCardPlacement {

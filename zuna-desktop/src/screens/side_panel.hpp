@@ -6,11 +6,13 @@
 
 #include <imgui.h>
 
+#include "screens/program_version.hpp"
+
 namespace zuna::desktop {
 
 struct App;
 
-inline constexpr std::string_view kVersionText = "Sürüm 0.3.1";
+inline constexpr std::string_view kVersionText = "Sürüm " ZARVEL_VERSION;
 
 // Nothing while nobody is signed in.
 void side_panel_ui(App& app);
