@@ -6,10 +6,9 @@
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
 #include "app/idle_lock.hpp"
+#include "app/search_folding.hpp"
 #include "app/tray_actions.hpp"
 #include "zuna/entries.hpp"
-#include "zuna/lower_case.hpp"
-#include "zuna/text.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -143,7 +142,7 @@ std::int64_t approval_seconds_left(const App& app) {
   return std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::seconds>(left).count());
 }
 
-std::string pick_query(std::string_view search) { return to_lower_case(trim_unicode_white_space(search)); }
+std::string pick_query(std::string_view search) { return search_query(search); }
 
 std::optional<PickCandidate> next_pick_candidate(const std::vector<PublicEntry>& entries, std::string_view query,
                                                  std::size_t& position) {
@@ -153,7 +152,7 @@ std::optional<PickCandidate> next_pick_candidate(const std::vector<PublicEntry>&
     bool match = query.empty() || entry.vkn.view().find(query) != std::string_view::npos;
     if (!match) {
       name.clear();
-      append_lower_case(name, entry.taxpayer_name.view());
+      append_search_folded(name, entry.taxpayer_name.view());
       match = name.find(query) != std::string::npos;
     }
     if (match) return PickCandidate{entry.id, entry.taxpayer_name, entry.vkn};

@@ -49,10 +49,9 @@ struct PickCandidate {
   SecretString taxpayer_name;
   SecretString vkn;
 };
-// The search text trimmed and lower-cased with the mapping every language
-// shares.
+// The search text trimmed and folded as the entries page's search folds it.
 std::string pick_query(std::string_view search);
-// The next entry from `position` on whose lower-cased name or whose tax
+// The next entry from `position` on whose folded name or whose tax
 // number contains the query (every entry for an empty query); `position`
 // moves past it.
 std::optional<PickCandidate> next_pick_candidate(const std::vector<PublicEntry>& entries, std::string_view query,

@@ -9,11 +9,11 @@
 #include "app/editor_actions.hpp"
 #include "app/idle_lock.hpp"
 #include "app/saturating_time.hpp"
+#include "app/search_folding.hpp"
 #include "app/session_actions.hpp"
 #include "app/user_texts.hpp"
 #include "files/vault_file_store.hpp"
 #include "zuna/entries.hpp"
-#include "zuna/lower_case.hpp"
 #include "zuna/text.hpp"
 
 namespace zuna::desktop {
@@ -32,18 +32,16 @@ void sort_by_days(std::vector<RotationItem>& items) {
 
 }  // namespace
 
-EntrySearch::EntrySearch(std::string_view search_text) {
-  append_lower_case(query_, trim_unicode_white_space(search_text));
-}
+EntrySearch::EntrySearch(std::string_view search_text) : query_(search_query(search_text)) {}
 
 bool EntrySearch::matches(const PublicEntry& entry) {
   if (query_.empty()) return true;
   joined_.clear();
-  append_lower_case(joined_, entry.taxpayer_name.view());
+  append_search_folded(joined_, entry.taxpayer_name.view());
   joined_.push_back(' ');
-  append_lower_case(joined_, entry.vkn.view());
+  append_search_folded(joined_, entry.vkn.view());
   joined_.push_back(' ');
-  append_lower_case(joined_, entry.userid.view());
+  append_search_folded(joined_, entry.userid.view());
   return joined_.find(query_) != std::string::npos;
 }
 

@@ -19,9 +19,9 @@ struct App;
 
 inline constexpr std::int64_t kSecondsPerDay = 86400;
 
-// The query: the search text trimmed and lower-cased with the Unicode
-// mapping every language shares. An entry matches when the lower-cased
-// name, tax number and user id joined by single blanks contain it.
+// The query: the search text trimmed and folded (app/search_folding.hpp).
+// An entry matches when its folded name, tax number and user id joined by
+// single blanks contain it.
 class EntrySearch {
  public:
   explicit EntrySearch(std::string_view search_text);

@@ -288,7 +288,7 @@ TEST_F(AppTest, TheBridgeStartsWithTheAppAndItsFileGoesWithIt) {
   EXPECT_FALSE(std::filesystem::exists(data / "bridge.json"));
 }
 
-TEST(PickCandidates, MatchTheLowerCasedNameOrTheTaxNumber) {
+TEST(PickCandidates, MatchTheFoldedNameOrTheTaxNumber) {
   std::vector<PublicEntry> entries{
       new_public_entry("Örnek Ltd", "1234567890", "a", ""),
       new_public_entry("IŞIK Gıda", "9876543210", "b", ""),
@@ -302,10 +302,12 @@ TEST(PickCandidates, MatchTheLowerCasedNameOrTheTaxNumber) {
   const Case cases[] = {
       {"", {"Örnek Ltd", "IŞIK Gıda", "İnci Tekstil", "Başka"}},
       {"  ÖRNEK \t", {"Örnek Ltd"}},
-      {"ışik", {}},           // "I" is "i", not "ı"
+      // The Turkish I's find one another, as on the entries page.
+      {"ışık", {"IŞIK Gıda"}},
       {"işik", {"IŞIK Gıda"}},
       {"i\u0307nci", {"İnci Tekstil"}},
-      {"inci", {}},
+      {"inci", {"İnci Tekstil"}},
+      {"INCI", {"İnci Tekstil"}},
       {"4567", {"Örnek Ltd", "Başka"}},
       {"yok", {}},
   };

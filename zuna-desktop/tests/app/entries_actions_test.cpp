@@ -23,29 +23,47 @@ std::vector<std::string> names_of(const App& app, const std::vector<std::size_t>
   return names;
 }
 
-TEST_F(Entries, SearchesNameTaxNumberAndUserIdLowerCasedAsUnicodeDoes) {
+TEST_F(Entries, SearchesNameTaxNumberAndUserIdWithTheTurkishIsFoldedTogether) {
   add("Ankara Gıda Ltd", "1234567890", "ankgida");
   add("İzmir Tekstil", "9876543217", "izmir01");
   add("izmir Lojistik", "1111111114", "lojistik");
   add("Bursa ISI A.Ş.", "4700123450", "bursa");
+  add("Şişli Mali Müşavirlik", "2222222222", "sisli");
+  add("IRMAK İnşaat", "3333333333", "irmak");
+  add("istanbul kırtasiye", "4444444444", "kirtasiye");
+  add("ŞİŞLİ DEPO", "5555555555", "depo");
+  add("Irmak Kuruyemiş", "6666666666", "ku");
+  add("İSTANBUL Kırtasiye", "7777777777", "ik");
   const struct {
     std::string_view query;
     std::vector<std::string> names;
   } cases[] = {
-      {"", {"Ankara Gıda Ltd", "İzmir Tekstil", "izmir Lojistik", "Bursa ISI A.Ş."}},
+      {"",
+       {"Ankara Gıda Ltd", "İzmir Tekstil", "izmir Lojistik", "Bursa ISI A.Ş.", "Şişli Mali Müşavirlik",
+        "IRMAK İnşaat", "istanbul kırtasiye", "ŞİŞLİ DEPO", "Irmak Kuruyemiş", "İSTANBUL Kırtasiye"}},
       // Trimmed and lower-cased.
       {"  ANKA ", {"Ankara Gıda Ltd"}},
       // Across the joins: the end of the name, a blank, the tax number.
       {"ltd 123", {"Ankara Gıda Ltd"}},
       {"3217 izmir", {"İzmir Tekstil"}},
-      // İ becomes i and a combining dot, so it finds only itself...
-      {"İzmir", {"İzmir Tekstil"}},
-      // ...and a plain i finds the plain word and the user id "izmir01".
+      // Every spelling of İ, I, ı and i finds the others, in the query and
+      // in the entries alike.
+      {"İzmir", {"İzmir Tekstil", "izmir Lojistik"}},
       {"izmir", {"İzmir Tekstil", "izmir Lojistik"}},
-      // Capital I is i, not dotless ı, whatever the language.
+      {"ızmır", {"İzmir Tekstil", "izmir Lojistik"}},
+      {"ŞİŞLİ", {"Şişli Mali Müşavirlik", "ŞİŞLİ DEPO"}},
+      {"Şişli", {"Şişli Mali Müşavirlik", "ŞİŞLİ DEPO"}},
+      {"ŞIŞLI", {"Şişli Mali Müşavirlik", "ŞİŞLİ DEPO"}},
+      {"ırmak", {"IRMAK İnşaat", "Irmak Kuruyemiş"}},
+      {"IRMAK", {"IRMAK İnşaat", "Irmak Kuruyemiş"}},
+      {"İRMAK", {"IRMAK İnşaat", "Irmak Kuruyemiş"}},
+      {"İstanbul", {"istanbul kırtasiye", "İSTANBUL Kırtasiye"}},
+      {"istanbul KIRTASİYE", {"istanbul kırtasiye", "İSTANBUL Kırtasiye"}},
+      {"ıstanbul kirtasiye", {"istanbul kırtasiye", "İSTANBUL Kırtasiye"}},
+      // İ written as I and a combining dot is the same letter.
+      {"I\u0307stanbul", {"istanbul kırtasiye", "İSTANBUL Kırtasiye"}},
       {"ISI", {"Bursa ISI A.Ş."}},
-      {"isi", {"Bursa ISI A.Ş."}},
-      {"ısı", {}},
+      {"ısı", {"Bursa ISI A.Ş."}},
       {"a.ş.", {"Bursa ISI A.Ş."}},
       {"yok", {}},
   };
