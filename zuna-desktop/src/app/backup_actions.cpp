@@ -60,7 +60,9 @@ bool refuses_the_entry(const VaultError& error) {
 struct MergeCounts {
   std::size_t added = 0;
   std::size_t present = 0;
-  std::size_t failed = 0;
+  std::size_t failed = 0;   // the password could not be opened
+  std::size_t refused = 0;  // the add refused the entry's own texts
+  std::string first_refusal;
 };
 
 std::string merge_summary(const MergeCounts& counts) {
@@ -69,6 +71,10 @@ std::string merge_summary(const MergeCounts& counts) {
   if (counts.failed > 0) {
     text += " " + std::to_string(counts.failed) +
             " kayıt çözülemedi — yedekte şifresi açılamayan kayıtlar geri yüklenemedi.";
+  }
+  if (counts.refused > 0) {
+    text += " " + std::to_string(counts.refused) + " kayıt eklenemedi: " + counts.first_refusal;
+    if (!text.ends_with('.')) text += '.';
   }
   return text;
 }
@@ -108,7 +114,7 @@ std::optional<VaultError> restore_missing(App& app, Vault& backup, const std::ve
     } else if (added.error().kind == ErrorKind::AlreadyExists) {
       ++counts.present;
     } else if (refuses_the_entry(added.error())) {
-      ++counts.failed;
+      if (counts.refused++ == 0) counts.first_refusal = vault_error_text(added.error(), app.role);
     } else {
       stop = std::move(added).error();
       break;

@@ -113,8 +113,8 @@ TEST_F(BackupActions, ExportThenMergeIntoAnEmptiedVaultRestoresEveryEntry) {
 TEST_F(BackupActions, MergeComparesWithTheOpenVaultAsItWas) {
   add("Boş Vergi", "", "p1");
   // The backup: a new login of the open taxpayer under spaces, one more
-  // without a tax number, an entry whose note a single add refuses and
-  // one whose password the backup lacks.
+  // without a tax number, two entries whose notes a single add refuses
+  // and one whose password the backup lacks.
   Vault source = *app.vault;
   Session& s = *source.session;
   auto put = [&](std::string_view id, std::string_view vkn, std::string_view note, bool with_secret) {
@@ -126,6 +126,7 @@ TEST_F(BackupActions, MergeComparesWithTheOpenVaultAsItWas) {
   put("yeni-aynı-vkn", " 1234567890 ", "", true);
   put("yeni-boş-vkn", "", "", true);
   put("uzun-not", "5555555555", std::string(300, 'n'), true);
+  put("daha-uzun-not", "5555555556", std::string(400, 'n'), true);
   put("şifresiz", "6666666666", "", false);
   put("sonuncu", "7777777777", "", true);
   s.meta.entry_count = static_cast<std::uint32_t>(s.meta.public_entries.size());
@@ -135,8 +136,8 @@ TEST_F(BackupActions, MergeComparesWithTheOpenVaultAsItWas) {
 
   merge_from(backup);
   EXPECT_EQ(app.info_text,
-            "2 kayıt geri yüklendi, 3 kayıt zaten zunada (atlandı). 2 kayıt çözülemedi — yedekte şifresi açılamayan "
-            "kayıtlar geri yüklenemedi.");
+            "2 kayıt geri yüklendi, 3 kayıt zaten zunada (atlandı). 1 kayıt çözülemedi — yedekte şifresi açılamayan "
+            "kayıtlar geri yüklenemedi. 2 kayıt eklenemedi: Sınır aşıldı (note): izin verilen 256, girilen 300.");
   EXPECT_EQ(app.error_text, "");
   std::vector<std::string> ids;
   for (const PublicEntry& e : app.entries) ids.emplace_back(e.id.view());
