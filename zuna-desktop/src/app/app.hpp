@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/action_notices.hpp"
 #include "app/clipboard.hpp"
 #include "app/forms.hpp"
 #include "app/pending_approval.hpp"
@@ -84,6 +85,8 @@ struct App {
   LockForm lock_form;
   std::string info_text;
   std::string error_text;
+  NoticeOwner info_owner;  // which action wrote each line (app/action_notices.hpp)
+  NoticeOwner error_owner;
   std::string search_text;
   std::optional<std::string> selected_id;
   EntryEditor editor;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
 #include "files/audit_file.hpp"
@@ -57,6 +58,8 @@ constexpr std::array<DetailReading, 7> kDetailReadings{{
     {"bridge-deny", "rol-yetersiz", "rol yetersiz"},
 }};
 
+constexpr std::string_view kExport = "export audit report";
+
 }  // namespace
 
 std::string_view audit_action_label(std::string_view action) {
@@ -90,7 +93,7 @@ void export_audit_report(App& app) {
   auto chosen = app.services.file_dialog->save_file(audit_report_file_name(app.services.clock->unix_seconds()),
                                                     kFilters);
   if (!chosen) {
-    app.error_text = "Dosya penceresi açılamadı: " + chosen.error().text;
+    report_error(app, kExport, "Dosya penceresi açılamadı: " + chosen.error().text);
     return;
   }
   if (*chosen) write_audit_report(app, **chosen);
@@ -99,18 +102,18 @@ void export_audit_report(App& app) {
 void write_audit_report(App& app, const std::filesystem::path& target) {
   if (app.role != Role::Admin) return;
   if (is_program_file(target, app.vault_path, app.data_folder())) {
-    app.error_text = "Rapor yazılamadı: programın kendi dosyasının yerine yazılamaz.";
+    report_error(app, kExport, "Rapor yazılamadı: programın kendi dosyasının yerine yazılamaz.");
     return;
   }
   const std::string_view taker = app.operator_name.empty() ? kUnknownActor : std::string_view(app.operator_name);
   const std::string report = audit_report_html(app.audit_log, taker, *app.services.clock);
   if (auto written = write_file_replacing(*app.services.files, target, report); !written) {
-    app.error_text = "Rapor yazılamadı: " + written.error().text;
+    report_error(app, kExport, "Rapor yazılamadı: " + written.error().text);
     return;
   }
   const std::string shown = path_display_text(target);
   append_audit(app, "export-report", shown);
-  app.info_text = "Denetim raporu yazıldı: " + shown;
+  report_info(app, kExport, "Denetim raporu yazıldı: " + shown);
 }
 
 }  // namespace zuna::desktop

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
 #include "app/automatic_copy.hpp"
@@ -33,12 +34,18 @@ const std::array<FileFilter, 1>& backup_filters() {
   return filters;
 }
 
+constexpr std::string_view kExport = "export backup";
+constexpr std::string_view kMerge = "merge backup";
+constexpr std::string_view kChooseFolder = "choose backup folder";
+constexpr std::string_view kCopyNow = "copy vault now";
+constexpr std::string_view kVerify = "verify last copy";
+
 // The path the operator chose, none when the dialog was cancelled or could
 // not be shown (then the error line says why).
-std::optional<std::filesystem::path> chosen_path(App& app,
+std::optional<std::filesystem::path> chosen_path(App& app, std::string_view action,
                                                  IoResult<std::optional<std::filesystem::path>> chosen) {
   if (!chosen) {
-    app.error_text = "Dosya penceresi açılamadı: " + chosen.error().text;
+    report_error(app, action, "Dosya penceresi açılamadı: " + chosen.error().text);
     return std::nullopt;
   }
   return std::move(*chosen);
@@ -168,11 +175,12 @@ Verdict verify_copy_file(FileSystem& files, const std::filesystem::path& path,
 void export_backup_action(App& app) {
   app.error_text.clear();
   if (count_scalar_values(app.backup_form.backup_password.view()) < kMinBackupPasswordChars) {
-    app.error_text = "Yedek parolası en az " + std::to_string(kMinBackupPasswordChars) + " karakter olmalı.";
+    report_error(app, kExport,
+                 "Yedek parolası en az " + std::to_string(kMinBackupPasswordChars) + " karakter olmalı.");
     return;
   }
   auto target =
-      chosen_path(app, app.services.file_dialog->save_file(kDefaultBackupFileName, backup_filters()));
+      chosen_path(app, kExport, app.services.file_dialog->save_file(kDefaultBackupFileName, backup_filters()));
   if (!target || !app.vault) return;
   export_backup_to(app, *target);
 }
@@ -180,7 +188,7 @@ void export_backup_action(App& app) {
 void export_backup_to(App& app, const std::filesystem::path& target) {
   if (!app.vault) return;
   if (is_program_file(target, app.vault_path, app.data_folder())) {
-    app.error_text = "Yedek yazılamadı: bu ad programın kendi dosyasına ait — başka bir ad seçin.";
+    report_error(app, kExport, "Yedek yazılamadı: bu ad programın kendi dosyasına ait — başka bir ad seçin.");
     return;
   }
   auto backup = export_backup(*app.vault, app.backup_form.backup_password.view());
@@ -189,26 +197,27 @@ void export_backup_to(App& app, const std::filesystem::path& target) {
       lock_session(app);
       return;
     }
-    app.error_text = "Yedek üretilemedi (" + std::string(long_role_label(app.role.value_or(Role::Viewer))) +
-                     " rolü yedek alamaz olabilir): " + vault_error_text(backup.error(), app.role);
+    report_error(app, kExport,
+                 "Yedek üretilemedi (" + std::string(long_role_label(app.role.value_or(Role::Viewer))) +
+                     " rolü yedek alamaz olabilir): " + vault_error_text(backup.error(), app.role));
     return;
   }
   const std::string text = serialize_vault_file(*backup);
   // A larger file could never be read back.
   if (text.size() > kMaxFileBytes) {
-    app.error_text =
-        "Yedek serileştirilemedi, dosyaya dokunulmadı: " +
-        vault_error_text(VaultError::limit_exceeded("vault_file", kMaxFileBytes, text.size()), app.role);
+    report_error(app, kExport,
+                 "Yedek serileştirilemedi, dosyaya dokunulmadı: " +
+                     vault_error_text(VaultError::limit_exceeded("vault_file", kMaxFileBytes, text.size()), app.role));
     return;
   }
   if (IoStatus written = write_file_replacing(*app.services.files, target, text); !written) {
-    app.error_text = "Yedek yazılamadı: " + written.error().text;
+    report_error(app, kExport, "Yedek yazılamadı: " + written.error().text);
     return;
   }
   app.backup_form.backup_password.release();
   if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
   const std::string shown = path_display_text(target);
-  app.info_text = "Yedek yazıldı: " + shown;
+  report_info(app, kExport, "Yedek yazıldı: " + shown);
   append_audit(app, "export", shown);
   app.marker.son_export = unix_now(app);
   // The backup is written; a marker that could not follow is no failure.
@@ -217,7 +226,7 @@ void export_backup_to(App& app, const std::filesystem::path& target) {
 
 void merge_backup_action(App& app) {
   app.error_text.clear();
-  auto source = chosen_path(app, app.services.file_dialog->open_file(backup_filters()));
+  auto source = chosen_path(app, kMerge, app.services.file_dialog->open_file(backup_filters()));
   if (!source) return;
   merge_backup_from(app, *source);
 }
@@ -227,7 +236,7 @@ void merge_backup_from(App& app, const std::filesystem::path& source) {
   auto file = read_chosen_vault_file(*app.services.files, source);
   Status valid = file ? validate_vault_file(*file) : Status(std::unexpected(file.error()));
   if (!valid) {
-    app.error_text = "Yedek okunamadı: " + vault_error_text(valid.error(), app.role);
+    report_error(app, kMerge, "Yedek okunamadı: " + vault_error_text(valid.error(), app.role));
     return;
   }
   Vault backup = form_locked_vault(std::move(*file), *app.services.clock);
@@ -237,15 +246,16 @@ void merge_backup_from(App& app, const std::filesystem::path& source) {
     if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
     auto unlocked = unlock_vault(backup, kBackupOperatorName, password.view());
     if (!unlocked) {
-      app.error_text =
-          "Yedek şifresi hatalı veya dosya bozuk — zuna değişmedi: " + vault_error_text(unlocked.error(), app.role);
+      report_error(app, kMerge,
+                   "Yedek şifresi hatalı veya dosya bozuk — zuna değişmedi: " +
+                       vault_error_text(unlocked.error(), app.role));
       drop_vault(backup);
       return;
     }
   }
   auto backup_entries = list_entries(backup);
   if (!backup_entries) {
-    app.error_text = "Yedek çözülemedi: " + vault_error_text(backup_entries.error(), std::nullopt);
+    report_error(app, kMerge, "Yedek çözülemedi: " + vault_error_text(backup_entries.error(), std::nullopt));
     drop_vault(backup);
     return;
   }
@@ -253,20 +263,23 @@ void merge_backup_from(App& app, const std::filesystem::path& source) {
   MergeCounts counts;
   std::optional<VaultError> stop = restore_missing(app, backup, *backup_entries, counts);
   lock_vault(backup);
-  app.info_text = merge_summary(counts);
   append_audit(app, "restore", path_display_text(source));
   // A session that ran out is locked once, by the operator who had it.
   if (stop && stop->kind == ErrorKind::Locked) {
+    report_info(app, kMerge, merge_summary(counts));
     lock_session(app);
   } else {
     reload_entries(app);
-    if (stop) app.error_text = vault_error_text(*stop, app.role);
+    // The summary and the error that stopped the merge are one report.
+    std::optional<std::string> stopped;
+    if (stop) stopped = vault_error_text(*stop, app.role);
+    report_notices(app, kMerge, merge_summary(counts), std::move(stopped));
   }
   drop_vault(backup);
 }
 
 void choose_backup_folder_action(App& app) {
-  auto folder = chosen_path(app, app.services.file_dialog->pick_folder());
+  auto folder = chosen_path(app, kChooseFolder, app.services.file_dialog->pick_folder());
   if (!folder) return;
   set_backup_folder(app, *folder);
 }
@@ -276,7 +289,7 @@ void set_backup_folder(App& app, const std::filesystem::path& folder) {
   // would send the copies somewhere else.
   const std::string text = path_display_text(folder);
   if (text != path_identity_bytes(folder)) {
-    app.error_text = "Bu klasörün adı Unicode metin olarak yazılamıyor — başka bir klasör seçin.";
+    report_error(app, kChooseFolder, "Bu klasörün adı Unicode metin olarak yazılamıyor — başka bir klasör seçin.");
     return;
   }
   app.marker.klasor = text;
@@ -284,35 +297,37 @@ void set_backup_folder(App& app, const std::filesystem::path& folder) {
   app.marker.kopya_dosya.reset();
   app.marker.kopya_sha.reset();
   if (IoStatus saved = save_marker(app); !saved) {
-    app.error_text = "Ayar kaydedilemedi: " + saved.error().text;
+    report_error(app, kChooseFolder, "Ayar kaydedilemedi: " + saved.error().text);
     return;
   }
-  app.info_text = "Yedek klasörü ayarlandı — uygulama açıkken en erken " +
-                  std::to_string(kAutoCopyIntervalSecs / 3600) + " saatte bir şifreli kopya alınacak.";
+  report_info(app, kChooseFolder,
+              "Yedek klasörü ayarlandı — uygulama açıkken en erken " + std::to_string(kAutoCopyIntervalSecs / 3600) +
+                  " saatte bir şifreli kopya alınacak.");
   append_audit(app, "backup-ayar", "klasör");
 }
 
 void copy_vault_now(App& app) {
   app.error_text.clear();
   if (!app.marker.klasor) {
-    app.error_text = "Önce yedek klasörü seçin.";
+    report_error(app, kCopyNow, "Önce yedek klasörü seçin.");
     return;
   }
   FileSystem& files = *app.services.files;
   const std::filesystem::path vault = app.data_folder() / kVaultFileName;
   if (!files.metadata(vault)) {
-    app.error_text = "Zuna dosyası yok — kopyalanacak bir şey yok.";
+    report_error(app, kCopyNow, "Zuna dosyası yok — kopyalanacak bir şey yok.");
     return;
   }
   auto copy = copy_vault_to_folder(files, vault, path_from_utf8(*app.marker.klasor), unix_now(app));
   if (!copy) {
-    app.error_text = copy.error();
+    report_error(app, kCopyNow, copy.error());
     return;
   }
   const std::string label = record_copy_in_marker(app.marker, std::move(*copy), unix_now(app));
   const IoStatus saved = save_marker(app);
-  app.info_text = saved ? "Yedek kopyası alındı: " + label
-                        : "Kopya yazıldı ama işaretcisi kaydedilemedi: " + saved.error().text;
+  report_info(app, kCopyNow,
+              saved ? "Yedek kopyası alındı: " + label
+                    : "Kopya yazıldı ama işaretcisi kaydedilemedi: " + saved.error().text);
   append_audit(app, "backup-disk", label);
 }
 
@@ -320,15 +335,15 @@ void verify_last_copy(App& app) {
   app.error_text.clear();
   const Marker& marker = app.marker;
   if (!marker.klasor || !marker.kopya_dosya) {
-    app.error_text = "Doğrulanacak kopya yok — önce kopya alın.";
+    report_error(app, kVerify, "Doğrulanacak kopya yok — önce kopya alın.");
     return;
   }
   const std::filesystem::path copy = path_from_utf8(*marker.klasor) / path_from_utf8(*marker.kopya_dosya);
   const Verdict verdict = verify_copy_file(*app.services.files, copy, marker.kopya_sha);
   if (verdict.sound) {
-    app.info_text = "Yedek sağlam: " + verdict.text;
+    report_info(app, kVerify, "Yedek sağlam: " + verdict.text);
   } else {
-    app.error_text = "Yedek doğrulanamadı: " + verdict.text;
+    report_error(app, kVerify, "Yedek doğrulanamadı: " + verdict.text);
   }
   append_audit(app, "backup-dogrula", *app.marker.kopya_dosya);
 }

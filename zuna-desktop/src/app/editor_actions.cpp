@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
 #include "app/session_actions.hpp"
@@ -43,6 +44,8 @@ PublicEntry entry_from_form(const App& app) {
   entry.note = SecretString(trimmed(form.note));
   return entry;
 }
+
+constexpr std::string_view kSave = "save entry";
 
 }  // namespace
 
@@ -95,7 +98,7 @@ void save_entry_editor(App& app) {
   app.error_text.clear();
   const bool adding = !app.editor.editing;
   if (adding && trim_unicode_white_space(app.editor.password.view()).empty()) {
-    app.error_text = "Şifre boş olamaz.";
+    report_error(app, kSave, "Şifre boş olamaz.");
     return;
   }
   PublicEntry entry = entry_from_form(app);
@@ -115,13 +118,13 @@ void save_entry_editor(App& app) {
                             password ? std::optional<std::string_view>(password->view()) : std::nullopt, store);
   if (saved) {
     close_editor(app);
-    app.info_text = name + (adding ? " zunaya eklendi." : " güncellendi.");
+    report_info(app, kSave, name + (adding ? " zunaya eklendi." : " güncellendi."));
     append_audit(app, adding ? "add" : "update", name);
     reload_entries(app);
   } else if (saved.error().kind == ErrorKind::Locked) {
     lock_session(app);
   } else {
-    app.error_text = "Kayıt yazılamadı (mevcut zuna değişmedi): " + vault_error_text(saved.error(), app.role);
+    report_error(app, kSave, "Kayıt yazılamadı (mevcut zuna değişmedi): " + vault_error_text(saved.error(), app.role));
   }
 }
 

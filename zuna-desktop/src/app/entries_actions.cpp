@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
 #include "app/clipboard_clearing.hpp"
@@ -29,6 +30,9 @@ void sort_by_days(std::vector<RotationItem>& items) {
   std::stable_sort(items.begin(), items.end(),
                    [](const RotationItem& a, const RotationItem& b) { return a.days < b.days; });
 }
+
+constexpr std::string_view kCopy = "copy password";
+constexpr std::string_view kDelete = "delete entry";
 
 }  // namespace
 
@@ -198,17 +202,17 @@ void copy_entry_password(App& app, std::string_view id) {
     if (password.error().kind == ErrorKind::Locked) {
       lock_session(app);
     } else {
-      app.error_text = vault_error_text(password.error(), app.role);
+      report_error(app, kCopy, vault_error_text(password.error(), app.role));
     }
     return;
   }
   Clipboard* clipboard = app.services.clipboard;
   if (!clipboard || !clipboard->set_password(password->view())) {
-    app.error_text = "Panoya kopyalanamadı.";
+    report_error(app, kCopy, "Panoya kopyalanamadı.");
     return;
   }
   app.clipboard_clear_at = app.services.clock->monotonic() + kClipboardClearDelay;
-  app.info_text = "Şifre panoda — 30 saniye içinde otomatik silinecek.";
+  report_info(app, kCopy, "Şifre panoda — 30 saniye içinde otomatik silinecek.");
   const PublicEntry* entry = find_listed_entry(app, id);
   append_audit(app, "copy", entry ? entry->taxpayer_name.view() : std::string_view());
 }
@@ -224,14 +228,14 @@ void delete_listed_entry(App& app, std::string_view id) {
   VaultFileStore store(*app.services.files, app.vault_path);
   const Status status = delete_entry(*app.vault, deleted, store);
   if (status) {
-    app.info_text = name + " silindi.";
+    report_info(app, kDelete, name + " silindi.");
     append_audit(app, "delete", name);
     if (app.selected_id == deleted) app.selected_id.reset();
     reload_entries(app);
   } else if (status.error().kind == ErrorKind::Locked) {
     lock_session(app);
   } else {
-    app.error_text = "Silme başarısız (zuna değişmedi): " + vault_error_text(status.error(), app.role);
+    report_error(app, kDelete, "Silme başarısız (zuna değişmedi): " + vault_error_text(status.error(), app.role));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
 #include "app/editor_actions.hpp"
@@ -57,13 +58,16 @@ std::string import_summary(std::size_t added, std::size_t skipped) {
          " satır atlandı (VKN boş ya da çakışma).";
 }
 
+constexpr std::string_view kPick = "pick import file";
+constexpr std::string_view kConfirm = "confirm import";
+
 }  // namespace
 
 void start_import(App& app) {
   static const std::array<FileFilter, 1> kFilters{{{"Mükellef listesi", {"csv", "xlsx", "txt"}}}};
   auto chosen = app.services.file_dialog->open_file(kFilters);
   if (!chosen) {
-    app.error_text = "Dosya penceresi açılamadı: " + chosen.error().text;
+    report_error(app, kPick, "Dosya penceresi açılamadı: " + chosen.error().text);
     return;
   }
   if (*chosen) import_file(app, **chosen);
@@ -72,19 +76,20 @@ void start_import(App& app) {
 void import_file(App& app, const std::filesystem::path& path) {
   auto read = read_chosen_file(*app.services.files, path, kImportLimits.max_input_bytes);
   if (!read) {
-    app.error_text = read.error().error ? "Dosya okunamadı: " + read.error().error->text
-                                        : std::string("Dosya çok büyük (sınır 5 MiB).");
+    report_error(app, kPick,
+                 read.error().error ? "Dosya okunamadı: " + read.error().error->text
+                                    : std::string("Dosya çok büyük (sınır 5 MiB)."));
     return;
   }
   const WipedBytes bytes(std::move(*read));
 
   auto outcome = read_list(bytes.span());
   if (!outcome) {
-    app.error_text = "İçe aktarma reddedildi: " + outcome.error().message();
+    report_error(app, kPick, "İçe aktarma reddedildi: " + outcome.error().message());
     return;
   }
   if (outcome->rows.empty()) {
-    app.error_text = "Dosyada işlenecek satır yok.";
+    report_error(app, kPick, "Dosyada işlenecek satır yok.");
     return;
   }
   // Assigning releases a waiting preview, whose row texts are wiped.
@@ -139,19 +144,21 @@ void confirm_import(App& app) {
     }
   }
 
-  app.info_text = import_summary(added, skipped);
   append_audit(app, "import", preview.file_name);
   // A session that ran out is locked once, by the operator who had it.
   if (stop && stop->kind == ErrorKind::Locked) {
+    report_info(app, kConfirm, import_summary(added, skipped));
     lock_session(app);
     return;
   }
   reload_entries(app);
+  // The summary and the error that stopped the import are one report.
+  std::optional<std::string> stopped;
   if (stop) {
-    app.error_text = "İçe aktarma yarıda kaldı: " + std::to_string(added) + " kayıt eklendi, kalanı eklenmedi. " +
-                     vault_error_text(*stop, app.role) +
-                     " Aynı dosyayı yeniden içe aktarabilirsiniz; eklenenler atlanır.";
+    stopped = "İçe aktarma yarıda kaldı: " + std::to_string(added) + " kayıt eklendi, kalanı eklenmedi. " +
+              vault_error_text(*stop, app.role) + " Aynı dosyayı yeniden içe aktarabilirsiniz; eklenenler atlanır.";
   }
+  report_notices(app, kConfirm, import_summary(added, skipped), std::move(stopped));
 }
 
 void cancel_import(App& app) { app.import_preview.reset(); }

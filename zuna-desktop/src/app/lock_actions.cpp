@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
 #include "app/role_labels.hpp"
@@ -77,6 +78,12 @@ Result<Vault> locked_vault_from(App& app, Result<VaultFileV2> file) {
   return form_locked_vault(std::move(*file), *app.services.clock);
 }
 
+constexpr std::string_view kUnlock = "unlock";
+constexpr std::string_view kRecover = "recover from bak";
+constexpr std::string_view kCreate = "create vault";
+constexpr std::string_view kChooseBackup = "choose backup";
+constexpr std::string_view kSetup = "set up from backup";
+
 }  // namespace
 
 void unlock_action(App& app) {
@@ -84,14 +91,14 @@ void unlock_action(App& app) {
   app.error_text.clear();
   const std::string_view name = trim_unicode_white_space(form.unlock_name);
   if (name.empty()) {
-    app.error_text = "Operatör adını seç veya yaz.";
+    report_error(app, kUnlock, "Operatör adını seç veya yaz.");
     return;
   }
   std::optional<Vault> vault = std::exchange(app.vault, std::nullopt);
   if (!vault) {
     auto loaded = locked_vault_from(app, read_vault_file(*app.services.files, app.vault_path));
     if (!loaded) {
-      app.error_text = vault_error_text(loaded.error(), std::nullopt);
+      report_error(app, kUnlock, vault_error_text(loaded.error(), std::nullopt));
       return;
     }
     vault = std::move(*loaded);
@@ -100,11 +107,11 @@ void unlock_action(App& app) {
   form.unlock_password.release();
   if (!role) {
     app.vault = std::move(vault);
-    app.error_text = vault_error_text(role.error(), std::nullopt);
+    report_error(app, kUnlock, vault_error_text(role.error(), std::nullopt));
     return;
   }
   sign_in(app, std::move(*vault), *role, std::string(name));
-  app.info_text = "Zuna açık — rol: " + std::string(long_role_label(*role)) + ".";
+  report_info(app, kUnlock, "Zuna açık — rol: " + std::string(long_role_label(*role)) + ".");
   append_audit(app, "unlock", "vault");
   reload_entries(app);
   if (*role == Role::Admin) reload_operators(app);
@@ -113,11 +120,11 @@ void unlock_action(App& app) {
 void recover_from_bak_action(App& app) {
   auto moved = app.services.files->rename_replacing(with_extension(app.vault_path, "json.bak"), app.vault_path);
   if (!moved) {
-    app.error_text = "Yedek geri getirilemedi: " + moved.error().text;
+    report_error(app, kRecover, "Yedek geri getirilemedi: " + moved.error().text);
     return;
   }
   vault_file_made(app);
-  app.info_text = "Zuna .bak yedeğinden geri getirildi — kilidini açın.";
+  report_info(app, kRecover, "Zuna .bak yedeğinden geri getirildi — kilidini açın.");
   append_audit(app, "recover", "bak");
   load_vault_file(app);
 }
@@ -127,21 +134,21 @@ void create_vault_action(App& app) {
   app.error_text.clear();
   const std::string name(trim_unicode_white_space(form.create_name));
   if (name.empty()) {
-    app.error_text = "Ad boş olamaz.";
+    report_error(app, kCreate, "Ad boş olamaz.");
     return;
   }
   if (count_scalar_values(form.create_password) < kMinPasswordChars) {
-    app.error_text = "Yönetici parolası en az " + std::to_string(kMinPasswordChars) + " karakter olmalı.";
+    report_error(app, kCreate, "Yönetici parolası en az " + std::to_string(kMinPasswordChars) + " karakter olmalı.");
     return;
   }
   if (form.create_password != form.create_password_repeat) {
-    app.error_text = "Parolalar eşleşmiyor.";
+    report_error(app, kCreate, "Parolalar eşleşmiyor.");
     return;
   }
   FirstVaultFileStore store(app);
   auto vault = create_vault(name, form.create_password.view(), {}, {}, store, *app.services.clock);
   if (!vault) {
-    app.error_text = "Zuna oluşturulamadı: " + vault_error_text(vault.error(), Role::Admin);
+    report_error(app, kCreate, "Zuna oluşturulamadı: " + vault_error_text(vault.error(), Role::Admin));
     return;
   }
   form.create_name.clear();
@@ -149,7 +156,8 @@ void create_vault_action(App& app) {
   sign_in(app, std::move(*vault), Role::Admin, name);
   app.operator_choices.clear();
   refresh_operator_names(app);
-  app.info_text = "Zuna oluşturuldu — sen yöneticisin. İlk iş yedek al; parola kaybının kurtarması yoktur.";
+  report_info(app, kCreate,
+              "Zuna oluşturuldu — sen yöneticisin. İlk iş yedek al; parola kaybının kurtarması yoktur.");
   append_audit(app, "create", "vault");
 }
 
@@ -157,7 +165,7 @@ void choose_backup_action(App& app) {
   static const std::array<FileFilter, 1> kFilters{{{"Zarvel yedeği", {"json"}}}};
   auto chosen = app.services.file_dialog->open_file(kFilters);
   if (!chosen) {
-    app.error_text = "Dosya penceresi açılamadı: " + chosen.error().text;
+    report_error(app, kChooseBackup, "Dosya penceresi açılamadı: " + chosen.error().text);
     return;
   }
   if (*chosen) app.lock_form.restore_source = std::move(**chosen);
@@ -178,18 +186,18 @@ void setup_from_backup_action(App& app) {
                              : Result<Role>(std::unexpected(backup.error()));
   password.release();
   if (!role) {
-    app.error_text = "Yedek açılamadı, zunaya dokunulmadı: " + vault_error_text(role.error(), std::nullopt);
+    report_error(app, kSetup, "Yedek açılamadı, zunaya dokunulmadı: " + vault_error_text(role.error(), std::nullopt));
     return;
   }
   FirstVaultFileStore store(app);
   if (Status written = store.persist(backup->file); !written) {
     drop_vault(*backup);
-    app.error_text = "Yedek kurulumu yazılamadı: " + vault_error_text(written.error(), std::nullopt);
+    report_error(app, kSetup, "Yedek kurulumu yazılamadı: " + vault_error_text(written.error(), std::nullopt));
     return;
   }
   vault_file_made(app);
   sign_in(app, std::move(*backup), *role, std::string(kBackupOperator));
-  app.info_text = "Zuna yedekten kuruldu — Operatörler sekmesinden ekip üyelerini yeniden ekleyebilirsin.";
+  report_info(app, kSetup, "Zuna yedekten kuruldu — Operatörler sekmesinden ekip üyelerini yeniden ekleyebilirsin.");
   append_audit(app, "restore-vault", path_display_text(source));
   reload_entries(app);
   reload_operators(app);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
 #include "app/session_actions.hpp"
@@ -24,6 +25,10 @@ void wipe_password(App& app, SecretString& password) {
   if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
 }
 
+constexpr std::string_view kAdd = "add operator";
+constexpr std::string_view kRemove = "remove operator";
+constexpr std::string_view kChange = "change operator password";
+
 }  // namespace
 
 std::string_view operator_badge_label(Role role) {
@@ -40,23 +45,23 @@ void add_operator_from_form(App& app) {
   app.error_text.clear();
   const std::string name(trim_unicode_white_space(form.new_operator_name));
   if (name.empty()) {
-    app.error_text = "Operatör adı boş olamaz.";
+    report_error(app, kAdd, "Operatör adı boş olamaz.");
     return;
   }
   if (too_short(form.new_operator_password)) {
-    app.error_text = "Parola en az " + kMinPasswordText + " karakter olmalı.";
+    report_error(app, kAdd, "Parola en az " + kMinPasswordText + " karakter olmalı.");
     return;
   }
   if (!app.vault) return;
   VaultFileStore store(*app.services.files, app.vault_path);
   if (Status added = add_operator(*app.vault, name, form.new_operator_password, form.new_operator_role, store);
       !added) {
-    app.error_text = vault_error_text(added.error(), app.role);
+    report_error(app, kAdd, vault_error_text(added.error(), app.role));
     return;
   }
   wipe_password(app, form.new_operator_password);
   form.new_operator_name.clear();
-  app.info_text = name + " eklendi (" + std::string(long_role_label(form.new_operator_role)) + ").";
+  report_info(app, kAdd, name + " eklendi (" + std::string(long_role_label(form.new_operator_role)) + ").");
   append_audit(app, "add-operator", name);
   reload_operators(app);
 }
@@ -65,10 +70,10 @@ void remove_operator_named(App& app, std::string_view name) {
   if (!app.vault) return;
   VaultFileStore store(*app.services.files, app.vault_path);
   if (Status removed = remove_operator(*app.vault, name, store); !removed) {
-    app.error_text = vault_error_text(removed.error(), app.role);
+    report_error(app, kRemove, vault_error_text(removed.error(), app.role));
     return;
   }
-  app.info_text = std::string(name) + " silindi — ileri güvenlik için şifre anahtarı yenilendi.";
+  report_info(app, kRemove, std::string(name) + " silindi — ileri güvenlik için şifre anahtarı yenilendi.");
   append_audit(app, "remove-operator", name);
   reload_operators(app);
 }
@@ -77,22 +82,22 @@ void change_operator_password(App& app) {
   OperatorForm& form = app.operator_form;
   app.error_text.clear();
   if (form.rotate_operator_name.empty()) {
-    app.error_text = "Önce parola değiştirilecek operatörü seç.";
+    report_error(app, kChange, "Önce parola değiştirilecek operatörü seç.");
     return;
   }
   if (too_short(form.rotate_password)) {
-    app.error_text = "Yeni parola en az " + kMinPasswordText + " karakter olmalı.";
+    report_error(app, kChange, "Yeni parola en az " + kMinPasswordText + " karakter olmalı.");
     return;
   }
   if (!app.vault) return;
   VaultFileStore store(*app.services.files, app.vault_path);
   if (Status rotated = rotate_operator(*app.vault, form.rotate_operator_name, form.rotate_password, store);
       !rotated) {
-    app.error_text = vault_error_text(rotated.error(), app.role);
+    report_error(app, kChange, vault_error_text(rotated.error(), app.role));
     return;
   }
   wipe_password(app, form.rotate_password);
-  app.info_text = form.rotate_operator_name + " parolası değişti — yeni parolayı kişiye ilet.";
+  report_info(app, kChange, form.rotate_operator_name + " parolası değişti — yeni parolayı kişiye ilet.");
   append_audit(app, "rotate-operator", form.rotate_operator_name);
 }
 

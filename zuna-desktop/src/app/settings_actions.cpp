@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/user_texts.hpp"
 
@@ -25,6 +26,8 @@ std::string autostart_failure_text(const AutostartFailure& failure) {
   }
   return failure.text;
 }
+
+constexpr std::string_view kAutostart = "set autostart";
 
 }  // namespace
 
@@ -81,12 +84,13 @@ void set_autostart(App& app, bool on) {
     done = std::unexpected(autostart_failure_text(disabled.error()));
   }
   if (!done) {
-    app.error_text = "Başlangıç ayarı değiştirilemedi: " + done.error();
+    report_error(app, kAutostart, "Başlangıç ayarı değiştirilemedi: " + done.error());
     return;
   }
   app.autostart_enabled = on;
-  app.info_text = on ? "Windows başlangıcına eklendi — sonraki açılışta zuna tepside bekleyecek."
-                     : "Windows başlangıcından çıkarıldı.";
+  report_info(app, kAutostart,
+              on ? "Windows başlangıcına eklendi — sonraki açılışta zuna tepside bekleyecek."
+                 : "Windows başlangıcından çıkarıldı.");
 }
 
 }  // namespace zuna::desktop

@@ -287,7 +287,7 @@ TEST_F(BackupActions, FolderCopyAndVerification) {
   changed.metadata.ciphertext[0] ^= 0x01;
   write_bytes(folder / name, serialize_vault_file(changed));
   ASSERT_TRUE(validate_vault_file(changed));
-  app.info_text.clear();
+  // The failure replaces the earlier "Yedek sağlam" of the same check.
   verify_last_copy(app);
   EXPECT_EQ(app.error_text,
             "Yedek doğrulanamadı: DİKKAT: SHA-256 damgası UYUŞMUYOR — dosya kopyalandıktan sonra değişmiş olabilir");
@@ -298,6 +298,7 @@ TEST_F(BackupActions, FolderCopyAndVerification) {
   app.marker.kopya_sha.reset();
   verify_last_copy(app);
   EXPECT_EQ(app.info_text, "Yedek sağlam: " + summary + "damga kaydı yok — yalnız yapı denetlendi");
+  EXPECT_EQ(app.error_text, "");
 
   // Another folder: nothing there to verify until a copy is taken.
   dialog.answer = home.path();

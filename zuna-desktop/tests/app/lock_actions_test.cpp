@@ -421,6 +421,21 @@ TEST_F(LockActions, TheSetUpSignsInAsYedekAndKeepsAVaultFileThatDidNotLoadAsTheB
   EXPECT_FALSE(backup_setup_offered(app));
 }
 
+TEST_F(LockActions, ASetUpAfterAFailedOneClearsThatFailure) {
+  App app = make();
+  app.lock_form.restore_source = backup_file;
+  app.backup_form.restore_password = SecretString("yanlış-parola");
+  setup_from_backup_action(app);
+  ASSERT_EQ(app.error_text, "Yedek açılamadı, zunaya dokunulmadı: Parola hatalı.");
+  app.lock_form.restore_source = backup_file;
+  app.backup_form.restore_password = SecretString(kBackupPassword);
+  setup_from_backup_action(app);
+  ASSERT_TRUE(app.role);
+  EXPECT_EQ(app.info_text,
+            "Zuna yedekten kuruldu — Operatörler sekmesinden ekip üyelerini yeniden ekleyebilirsin.");
+  EXPECT_EQ(app.error_text, "");
+}
+
 TEST_F(LockActions, AFailedSetUpWriteLeavesTheVaultFileAsItWas) {
   write_team();
   App app = make();
