@@ -63,7 +63,7 @@ constexpr std::string_view kConfirm = "confirm import";
 
 }  // namespace
 
-void start_import(App& app) {
+void import_pick_file(App& app) {
   static const std::array<FileFilter, 1> kFilters{{{"Mükellef listesi", {"csv", "xlsx", "txt"}}}};
   auto chosen = app.services.file_dialog->open_file(kFilters);
   if (!chosen) {

@@ -16,7 +16,7 @@ struct App;
 inline constexpr ImportLimits kImportLimits{};
 
 // "İçe aktar": the open dialog, then the chosen file into the preview.
-void start_import(App& app);
+void import_pick_file(App& app);
 // Reads the list at `path` into the preview, replacing a waiting one, or
 // puts why not on the error line.
 void import_file(App& app, const std::filesystem::path& path);

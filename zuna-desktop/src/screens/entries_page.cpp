@@ -78,7 +78,7 @@ void records_toolbar(App& app) {
     row.next(button_width("Yeni kayıt", true));
     if (framed_button("Yeni kayıt", accent_look()).clicked) open_new_entry(app);
     row.next(button_width("İçe aktar", false));
-    if (framed_button("İçe aktar", secondary_look()).clicked) start_import(app);
+    if (framed_button("İçe aktar", secondary_look()).clicked) import_pick_file(app);
   }
   const std::string count = std::to_string(app.entries.size()) + " kayıt";
   const ImFont* font = ui_font(11.0f);

@@ -159,7 +159,7 @@ void records_empty_state(App& app) {
                        std::max((ImGui::GetContentRegionAvail().x - pt(190.0f)) * 0.5f, 0.0f));
   if (framed_button("Yeni kayıt", accent_look()).clicked) open_new_entry(app);
   ImGui::SameLine();
-  if (framed_button("İçe aktar", secondary_look()).clicked) start_import(app);
+  if (framed_button("İçe aktar", secondary_look()).clicked) import_pick_file(app);
 }
 
 }  // namespace zuna::desktop

@@ -48,7 +48,7 @@ TEST_F(ImportActions, TheChosenFileBecomesThePreviewWithItsWarnings) {
                         "Deniz AŞ;1234567890;deniz;şifre2;not\n");
   dialog.answer = list;
   app.error_text = "eski hata";
-  start_import(app);
+  import_pick_file(app);
   EXPECT_EQ(dialog.calls, std::vector<std::string>{"open"});
   ASSERT_EQ(dialog.filters.size(), 1u);
   EXPECT_EQ(dialog.filters[0].name, "Mükellef listesi");
@@ -65,7 +65,7 @@ TEST_F(ImportActions, TheChosenFileBecomesThePreviewWithItsWarnings) {
 
   // A cancelled dialog changes nothing.
   dialog.answer.reset();
-  start_import(app);
+  import_pick_file(app);
   EXPECT_TRUE(app.import_preview);
 }
 
