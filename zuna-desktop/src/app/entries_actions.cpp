@@ -57,6 +57,14 @@ std::optional<std::size_t> entry_search_filter_next(const std::vector<PublicEntr
   return std::nullopt;
 }
 
+std::optional<std::string_view> next_list_match(const std::vector<PublicEntry>& entries, EntrySearch& search,
+                                                std::size_t& position) {
+  const auto i = entry_search_filter_next(entries, search, position);
+  position = i ? *i + 1 : entries.size();
+  if (!i) return std::nullopt;
+  return entries[*i].id.view();
+}
+
 std::vector<std::size_t> matching_entries(const std::vector<PublicEntry>& entries, std::string_view search_text) {
   EntrySearch search(search_text);
   std::vector<std::size_t> matches;
@@ -92,13 +100,15 @@ bool entry_navigation_allowed(const App& app, bool any_focused, bool search_focu
 void apply_entry_navigation(App& app, bool up, bool down, bool enter) {
   // Most frames press nothing: no search over the entries for them.
   if (up == down && (!enter || app.selected_id)) return;
-  const std::vector<std::size_t> matches = matching_entries(app.entries, app.search_text);
+  // Views into the entries, which stay as they are meanwhile.
+  std::vector<std::string_view> matches;
+  EntrySearch search(app.search_text);
+  std::size_t next = 0;
+  while (auto id = next_list_match(app.entries, search, next)) matches.push_back(*id);
   if (matches.empty()) return;
-  const auto id_at = [&](std::size_t position) { return std::string(app.entries[matches[position]].id.view()); };
   if (up != down) {
-    const auto selected = std::find_if(matches.begin(), matches.end(), [&](std::size_t i) {
-      return app.selected_id && app.entries[i].id.view() == *app.selected_id;
-    });
+    const auto selected = app.selected_id ? std::ranges::find(matches, std::string_view(*app.selected_id))
+                                          : matches.end();
     std::size_t position = 0;
     if (selected == matches.end()) {
       position = down ? 0 : matches.size() - 1;
@@ -106,10 +116,10 @@ void apply_entry_navigation(App& app, bool up, bool down, bool enter) {
       const auto at = static_cast<std::size_t>(selected - matches.begin());
       position = down ? std::min(at + 1, matches.size() - 1) : (at == 0 ? 0 : at - 1);
     }
-    app.selected_id = id_at(position);
+    app.selected_id = std::string(matches[position]);
     app.scroll_to_selected = true;
   } else if (enter && !app.selected_id) {
-    app.selected_id = id_at(0);
+    app.selected_id = std::string(matches[0]);
     app.scroll_to_selected = true;
   }
 }

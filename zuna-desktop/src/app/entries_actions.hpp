@@ -35,6 +35,10 @@ class EntrySearch {
 // The index of the first match at or after `from`; none past the last.
 std::optional<std::size_t> entry_search_filter_next(const std::vector<PublicEntry>& entries, EntrySearch& search,
                                                     std::size_t from);
+// The id of the first match at or after `position`, which moves past it;
+// none past the last. The keyboard's selection walks these.
+std::optional<std::string_view> next_list_match(const std::vector<PublicEntry>& entries, EntrySearch& search,
+                                                std::size_t& position);
 // The indices of every match, in stored order.
 std::vector<std::size_t> matching_entries(const std::vector<PublicEntry>& entries, std::string_view search_text);
 
