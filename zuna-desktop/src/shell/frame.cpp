@@ -23,6 +23,9 @@
 namespace zuna::desktop {
 namespace {
 
+// The right-hand panel's closure: it only hands the App on.
+void entry_dialogs_shim(App& app) { entry_dialogs_ui(app); }
+
 void draw_panels(App& app) {
   PanelLayout layout;
   const float content_width = layout.remaining_width();
@@ -42,7 +45,7 @@ void draw_panels(App& app) {
     auto panel = layout.right(
         "##dialog_panel", dialog_panel_width(content_width, side_width),
         PanelFrame{tone_colour(Tone::CardFill), 1.0f, tone_colour(Tone::StrongBorder), ImVec2(20.0f, 16.0f)});
-    entry_dialogs_ui(app);
+    entry_dialogs_shim(app);
   }
   {
     auto panel = layout.central("##central_page",
