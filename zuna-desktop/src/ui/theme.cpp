@@ -8,7 +8,7 @@ namespace {
 
 ImVec4 colour(Tone tone, bool dark) { return ImGui::ColorConvertU32ToFloat4(tone_colour(tone, dark)); }
 
-void set_spacing(ImGuiStyle& style) {
+void apply_app_style(ImGuiStyle& style) {
   style.ItemSpacing = ImVec2(8.0f, 8.0f);
   style.FramePadding = ImVec2(12.0f, 6.0f);  // the inner space of buttons
   style.WindowPadding = ImVec2(12.0f, 8.0f);  // menus and pop-ups
@@ -80,7 +80,7 @@ ImGuiStyle app_style(bool dark) {
   } else {
     ImGui::StyleColorsLight(&style);
   }
-  set_spacing(style);
+  apply_app_style(style);
   set_colours(style, dark);
   return style;
 }
