@@ -29,7 +29,7 @@ bool wrapping_button(const char* label, const ButtonLook& look, bool first) {
   return framed_button(label, look).clicked;
 }
 
-void backup_buttons(App& app) {
+void backup_buttons_ui(App& app) {
   if (wrapping_button("Klasör seç", secondary_look(), true)) choose_backup_folder_action(app);
   if (wrapping_button("Şimdi kopyala", accent_look(), false)) copy_vault_now(app);
   if (wrapping_button("Yedeği doğrula", secondary_look(), false)) verify_last_copy(app);
@@ -53,11 +53,11 @@ bool password_action_card(float width, std::string_view title, const char* field
 
 }  // namespace
 
-void draw_backup_section(App& app) {
-  text_label("Yedek", ui_font(15.0f, FontFamily::Strong), tone_colour(Tone::MainText));
+void backup_section_ui(App& app, std::string_view heading) {
+  text_label(heading, ui_font(15.0f, FontFamily::Strong), tone_colour(Tone::MainText));
   add_space(8.0f);
   muted_note(backup_status_text(app));
-  backup_buttons(app);
+  backup_buttons_ui(app);
   muted_note(
       "Kopyalar şifrelidir ve üzerine yazılmaz; doğrulama parola istemez, dosya bozulmuşsa SHA-256 damgasından "
       "anlaşılır.");

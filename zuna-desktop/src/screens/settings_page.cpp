@@ -133,7 +133,7 @@ void settings_page_ui(App& app, bool administrator) {
     add_space(12.0f);
     {
       Card card(to_points(ImGui::GetContentRegionAvail().x) - 34.0f, 16.0f);
-      draw_backup_section(app);
+      backup_section_ui(app, "Yedek");
     }
     add_space(12.0f);
     {

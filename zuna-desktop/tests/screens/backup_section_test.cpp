@@ -28,7 +28,7 @@ struct BackupSection : testing::SignedIn {
     show(ImVec2(700.0f, 700.0f));
   }
   void show(ImVec2 size) {
-    ui = std::make_unique<UiDriver>([this, size] { in_test_window([this] { draw_backup_section(app); }, size); },
+    ui = std::make_unique<UiDriver>([this, size] { in_test_window([this] { backup_section_ui(app, "Yedek"); }, size); },
                                     ImVec2(900.0f, 760.0f));
     // The cards take their height from the frame before.
     ui->frames(2);
