@@ -21,7 +21,7 @@ constexpr std::array<const char*, 4> kColumnTitles{"Zaman", "Operatör", "Eylem"
 constexpr float kMinCellWidth = 40.0f;
 
 // Returns whether the export was asked for.
-bool report_export_row() {
+bool audit_report_export_ui() {
   const bool clicked = framed_button("Rapor dışa aktar (KVKK)", secondary_look()).clicked;
   const float button_height = ImGui::GetItemRectSize().y;
   ImGui::SameLine(0.0f, pt(8.0f));
@@ -87,7 +87,7 @@ std::array<TableColumn, 4> audit_columns(float width) {
 void draw_audit_page(App& app) {
   bool export_asked = false;
   if (app.role == Role::Admin) {
-    export_asked = report_export_row();
+    export_asked = audit_report_export_ui();
     add_space(8.0f);
   }
   const std::array<TableColumn, 4> columns = audit_columns(to_points(ImGui::GetContentRegionAvail().x));
