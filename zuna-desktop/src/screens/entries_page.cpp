@@ -95,18 +95,21 @@ void go_to_backup(App& app, WrappingRow& row) {
   if (framed_button("Yedeğe git", link_look()).clicked) app.page = Page::Settings;
 }
 
-void backup_warning_banner(App& app, std::string_view text) {
-  FramedArea banner(banner_look(Tone::Warning, Tone::WarningTint));
-  WrappingRow row(banner.inner_right());
-  ImGui::PushTextWrapPos(banner.inner_right() - ImGui::GetWindowPos().x);
+void backup_warning_banner(App& app, std::string_view text, WrappingRow& row, float right) {
+  ImGui::PushTextWrapPos(right - ImGui::GetWindowPos().x);
   text_label(text, ui_font(kBodyText), tone_colour(Tone::Warning));
   ImGui::PopTextWrapPos();
   go_to_backup(app, row);
 }
 
-void backup_missing_banner(App& app) {
+// An amber banner: its frame around a row that wraps.
+void backup_warning_banner_row(App& app, std::string_view text) {
   FramedArea banner(banner_look(Tone::Warning, Tone::WarningTint));
   WrappingRow row(banner.inner_right());
+  backup_warning_banner(app, text, row, banner.inner_right());
+}
+
+void backup_missing_banner(App& app, WrappingRow& row) {
   const ImU32 amber = tone_colour(Tone::Warning);
   const ImFont* strong = ui_font(kBodyText.size, FontFamily::Strong);
   const ImFont* plain = ui_font(kBodyText);
@@ -119,15 +122,21 @@ void backup_missing_banner(App& app) {
   go_to_backup(app, row);
 }
 
+void backup_missing_banner_row(App& app) {
+  FramedArea banner(banner_look(Tone::Warning, Tone::WarningTint));
+  WrappingRow row(banner.inner_right());
+  backup_missing_banner(app, row);
+}
+
 void backup_reminder_banner(App& app) {
   switch (backup_reminder(app, app.services.clock->unix_seconds())) {
     case BackupReminder::None: return;
     case BackupReminder::MarkerUnreadable:
-      backup_warning_banner(app,
-                            "Yedek işaretçisi (yedek.json) bozuk okunuyor — otomatik kopya duraklatıldı; Ayarlar'dan "
-                            "'Şimdi kopyala' ile yeni kopya alın.");
+      backup_warning_banner_row(app,
+                                "Yedek işaretçisi (yedek.json) bozuk okunuyor — otomatik kopya duraklatıldı; "
+                                "Ayarlar'dan 'Şimdi kopyala' ile yeni kopya alın.");
       break;
-    case BackupReminder::Missing: backup_missing_banner(app); break;
+    case BackupReminder::Missing: backup_missing_banner_row(app); break;
   }
   add_space(8.0f);
 }
