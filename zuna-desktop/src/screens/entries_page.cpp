@@ -214,7 +214,6 @@ void rotation_reminder_banner(App& app) {
 float action_bar_height() { return pt(8.0f) + pt(kButtonHeight); }
 
 void selected_entry_actions(App& app) {
-  add_space(8.0f);
   const PublicEntry* entry =
       app.selected_id && app.role != Role::Viewer ? find_listed_entry(app, *app.selected_id) : nullptr;
   if (!entry) {
@@ -238,6 +237,12 @@ void selected_entry_actions(App& app) {
   }
   ImGui::SameLine();
   if (delete_confirm_button(app, entry_delete_key(id))) delete_listed_entry(app, id);
+}
+
+// The bar under the table: a space, then the actions' row.
+void selected_entry_actions_row(App& app) {
+  add_space(8.0f);
+  selected_entry_actions(app);
 }
 
 }  // namespace
@@ -264,7 +269,7 @@ void draw_entries_page(App& app) {
   requests = entries_table(app, matches);
   if (matches.empty()) records_empty_state(app);
   ImGui::EndChild();
-  selected_entry_actions(app);
+  selected_entry_actions_row(app);
 
   // What the table asked for, once it is drawn.
   if (requests.select) app.selected_id = requests.select;
