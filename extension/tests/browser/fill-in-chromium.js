@@ -272,6 +272,7 @@ async function main() {
     const badge = await until("the outcome on the extension's action", 20000, () =>
       worker.evaluate(() => chrome.action.getBadgeText({})),
     );
+    const seconds = ((Date.now() - asked) / 1000).toFixed(1);
     const title = await worker.evaluate(() => chrome.action.getTitle({}));
     const color = await worker.evaluate(() => chrome.action.getBadgeBackgroundColor({}));
     const want = scenario.outcome === TEXTS.filled ? BADGES.ok : BADGES.err;
@@ -325,11 +326,10 @@ async function main() {
     // The toolbar's right end, where the extension's icon and its badge stand.
     screenshot(`tarayici-rozet-${settings.scenario}.png`, `260x56+${bounds.left + bounds.width - 260}+${bounds.top + 36}`, 3);
     assert.deepEqual(posts, [], "the page sent the form");
-    const seconds = ((Date.now() - asked) / 1000).toFixed(1);
     console.log(
       `browser fill (${settings.scenario}): "${title}" ${badge}; popup at the click ${
         popupAtClick === null ? "-" : popupAtClick ? "open" : "closed"
-      }, at the outcome ${popupSaw}; ${seconds} s`,
+      }, at the outcome ${popupSaw}; outcome ${seconds} s after the request`,
     );
   } finally {
     await browser.close();
