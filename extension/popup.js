@@ -1,10 +1,7 @@
-// The popup: checks the connection when it opens; a click asks the program
-// for a login and hands it to the portal tab's content script.
+// The popup: checks the connection when it opens; a click hands the request
+// for the active tab to the background worker and shows its outcome.
 (function () {
   "use strict";
-
-  const PORTAL_ORIGIN = "@ZARVEL_PORTAL_ORIGIN@";
-  const PORTAL_HOST = "@ZARVEL_PORTAL_HOST@";
 
   const rozet = document.getElementById("baglanti");
   const durum = document.getElementById("durum");
@@ -47,46 +44,32 @@
     }
   }
 
+  // The background worker checks the tab, asks the program and fills the
+  // tab itself, so the fill does not depend on this page staying open.
   async function girisiGetir() {
+    const sekme = await aktifSekme();
     let yanit;
     try {
-      yanit = await chrome.runtime.sendMessage({ type: "pick", hint: ipucu.value });
+      yanit = await chrome.runtime.sendMessage({ type: "pick", hint: ipucu.value, tabId: sekme && sekme.id });
     } catch (_hata) {
       yanit = undefined;
     }
-    if (!yanit) {
-      durumGoster("Bilinmeyen hata — yeniden deneyin.", "err");
-      return;
-    }
-    const veri = yanit.data;
-    if (yanit.error || !veri || (!veri.password && !veri.username)) {
-      durumGoster(yanit.error || "Zuna yanıtı eksik — doldurma yapılmadı.", "err");
-      return;
-    }
-
-    // Only after the program has answered: a popup opened elsewhere may still ask.
-    const sekme = await aktifSekme();
-    if (!sekme || !sekme.url || !sekme.url.startsWith(PORTAL_ORIGIN + "/")) {
-      durumGoster("GİB sekmesi gerekli — " + PORTAL_HOST + " giriş sayfasını açıp yeniden deneyin.", "err");
-      return;
-    }
-
-    let cevap;
-    try {
-      cevap = await chrome.tabs.sendMessage(sekme.id, {
-        type: "fill",
-        username: veri.username,
-        password: veri.password,
-      });
-    } catch (_hata) {
-      durumGoster("GİB sekmesiyle konuşulamadı — sayfayı yenileyip yeniden deneyin.", "err");
-      return;
-    }
-    if (cevap && cevap.ok) {
-      durumGoster("Form dolduruldu — gönder tuşuna SİZ basın.", "ok");
+    if (yanit && yanit.ok && yanit.text) {
+      durumGoster(yanit.text, "ok");
     } else {
-      durumGoster((cevap && cevap.error) || "Form doldurulamadı.", "err");
+      durumGoster((yanit && yanit.error) || "Bilinmeyen hata — yeniden deneyin.", "err");
     }
+  }
+
+  // The outcome of the last request stands on the action until it is
+  // clicked again.
+  function eylemiTemizle() {
+    const sessiz = (islem) =>
+      Promise.resolve()
+        .then(islem)
+        .catch(() => {});
+    sessiz(() => chrome.action.setBadgeText({ text: "" }));
+    sessiz(() => chrome.action.setTitle({ title: chrome.runtime.getManifest().action.default_title }));
   }
 
   getir.addEventListener("click", async function () {
@@ -99,5 +82,6 @@
     }
   });
 
+  eylemiTemizle();
   baglantiyiDenetle();
 })();

@@ -38,7 +38,7 @@ FUZZ_PACKAGES="clang-19 libclang-rt-19-dev"
 # from the X clipboard).
 DESKTOP_PACKAGES="libimgui-dev libglfw3-dev libgl-dev libx11-dev libgtk-3-dev fonts-dejavu-core zenity xvfb xauth xdotool xclip imagemagick trayer"
 # The extension end to end in a real browser (scripts/browser-e2e).
-BROWSER_PACKAGES="chromium"
+BROWSER_PACKAGES="chromium openbox"
 # The Windows cross-build and its tests and screenshots under wine on Xvfb;
 # dpkg-dev unpacks the Debian source packages that this build compiles
 # itself, fonts-dejavu-core gives the font compiled into the program.

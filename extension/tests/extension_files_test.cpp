@@ -56,7 +56,7 @@ TEST(ExtensionFiles, AreTheSourceFilesInWritingOrderWithTheOriginInPlace) {
   EXPECT_EQ(zuna::extension::portal_host(), host);
 }
 
-TEST(ExtensionFiles, OriginStandsInTheManifestMatchesAndThePopup) {
+TEST(ExtensionFiles, OriginStandsInTheManifestMatchesThePopupAndTheWorker) {
   const auto files = extension_files();
   const std::string pattern = "\"" + std::string(kTestOrigin) + "/*\"";
   const std::string_view manifest = files[0].bytes;
@@ -64,7 +64,8 @@ TEST(ExtensionFiles, OriginStandsInTheManifestMatchesAndThePopup) {
   ASSERT_NE(first, std::string_view::npos);
   EXPECT_NE(manifest.find(pattern, first + 1), std::string_view::npos) << "host_permissions and matches";
   EXPECT_NE(files[4].bytes.find("Önce giris.zarvel.test giriş sayfasını açın."), std::string_view::npos);
-  EXPECT_NE(files[5].bytes.find("\"https://giris.zarvel.test\""), std::string_view::npos);
+  EXPECT_NE(files[2].bytes.find("\"https://giris.zarvel.test\""), std::string_view::npos);
+  EXPECT_NE(files[2].bytes.find("\"giris.zarvel.test\""), std::string_view::npos);
 }
 
 std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {

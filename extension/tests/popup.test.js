@@ -10,15 +10,11 @@ const { TEST_ORIGIN, source, plain, settle } = require("./support/extension.js")
 const T = require("./support/texts.js");
 
 const CONNECTED = { ok: true, data: { ok: true, app: "zarvel" } };
-const FILL_ANSWER = {
-  ok: true,
-  data: { ok: true, password: "s3cr3t", taxpayer_name: "Ayşe Yılmaz", username: "12345678901", vkn: "1234567890" },
-};
+const FILLED = { ok: true, text: "Form dolduruldu — gönder tuşuna SİZ basın." };
 const PORTAL_TAB = { id: 7, url: `${TEST_ORIGIN}/giris` };
 const WAITING = "Zuna penceresinde kaydı seçip onaylayın (60 saniye)…";
 const WRONG_TAB = "GİB sekmesi gerekli — giris.zarvel.test giriş sayfasını açıp yeniden deneyin.";
 const UNKNOWN = "Bilinmeyen hata — yeniden deneyin.";
-const INCOMPLETE = "Zuna yanıtı eksik — doldurma yapılmadı.";
 
 // Each answer is a value, or a function called with the message whose
 // result is awaited (a throw stands for a failed send).
@@ -30,20 +26,23 @@ const failedSend = () => {
   throw new Error("Could not establish connection. Receiving end does not exist.");
 };
 
-// Opens the popup; `answers` holds what the background (by message type),
-// the tab query and the tab give back.
+// Opens the popup; `answers` holds what the background (by message type)
+// and the tab query give back.
 async function openPopup(answers = {}) {
   // A key given as undefined stands for no answer at all.
   const given = (key, otherwise) => (key in answers ? answers[key] : otherwise);
   const ping = given("ping", CONNECTED);
-  const pick = given("pick", FILL_ANSWER);
+  const pick = given("pick", FILLED);
   const tabs = given("tabs", [PORTAL_TAB]);
-  const fill = given("fill", { ok: true });
-  const sent = { runtime: [], tabQueries: [], tab: [] };
+  const sent = { runtime: [], tabQueries: [], tab: [], action: [] };
   const dom = new JSDOM(source("popup.html"), { runScripts: "outside-only" });
   const { window } = dom;
+  const recordAction = (name) => async (details) => {
+    sent.action.push({ [name]: plain(details) });
+  };
   window.chrome = {
     runtime: {
+      getManifest: () => JSON.parse(source("manifest.json")),
       sendMessage(message) {
         sent.runtime.push(plain(message));
         return answer(message.type === "ping" ? ping : pick, message);
@@ -56,8 +55,13 @@ async function openPopup(answers = {}) {
       },
       sendMessage(tabId, message) {
         sent.tab.push({ tabId, message: plain(message) });
-        return answer(fill, message);
+        return answer({ ok: true });
       },
+    },
+    action: {
+      setBadgeText: recordAction("setBadgeText"),
+      setBadgeBackgroundColor: recordAction("setBadgeBackgroundColor"),
+      setTitle: recordAction("setTitle"),
     },
   };
   const $ = (id) => window.document.getElementById(id);
@@ -127,86 +131,41 @@ test("the ping on opening sets the badge", async (t) => {
   }
 });
 
-test("a click asks for a login while the button waits, then fills the portal tab", async () => {
+test("opening the popup clears the last outcome from the action", async () => {
+  const popup = await openPopup();
+  assert.deepEqual(popup.sent.action, [{ setBadgeText: { text: "" } }, { setTitle: { title: "Zarvel — GİB doldur" } }]);
+});
+
+test("a click hands the request for the active tab to the background while the button waits", async () => {
   let release;
   const popup = await openPopup({ pick: () => new Promise((resolve) => (release = resolve)) });
   popup.hint.value = "Ayşe";
   await popup.click();
-  assert.deepEqual(popup.sent.runtime[1], { type: "pick", hint: "Ayşe" });
+  assert.deepEqual(popup.sent.tabQueries, [{ active: true, currentWindow: true }]);
+  assert.deepEqual(popup.sent.runtime[1], { type: "pick", hint: "Ayşe", tabId: 7 });
   assert.equal(popup.button.disabled, true);
   assert.deepEqual(popup.status(), { text: WAITING, look: "bekle", hidden: false });
-  assert.deepEqual(popup.sent.tabQueries, [], "the tab is looked at only after the answer");
 
-  release(FILL_ANSWER);
+  release(FILLED);
   await settle();
-  assert.deepEqual(popup.sent.tabQueries, [{ active: true, currentWindow: true }]);
-  assert.deepEqual(popup.sent.tab, [{ tabId: 7, message: { type: "fill", username: "12345678901", password: "s3cr3t" } }]);
-  assert.deepEqual(popup.status(), { text: "Form dolduruldu — gönder tuşuna SİZ basın.", look: "ok", hidden: false });
+  assert.deepEqual(popup.status(), { text: FILLED.text, look: "ok", hidden: false });
   assert.equal(popup.button.disabled, false);
+  assert.deepEqual(popup.sent.tab, [], "the popup never talks to the tab itself");
 });
 
-test("an answer without a login fills nothing", async (t) => {
+test("the background's outcome is shown", async (t) => {
   const cases = [
-    { name: "no answer", pick: undefined, want: UNKNOWN },
-    { name: "a failed send", pick: failedSend, want: UNKNOWN },
-    { name: "a refusal", pick: { error: T.REFUSED }, want: T.REFUSED },
-    { name: "no data", pick: { ok: true }, want: INCOMPLETE },
-    { name: "data without user and password", pick: { ok: true, data: { ok: true, vkn: "1" } }, want: INCOMPLETE },
-    { name: "empty user and password", pick: { ok: true, data: { username: "", password: "" } }, want: INCOMPLETE },
+    { name: "filled", pick: FILLED, want: [FILLED.text, "ok"] },
+    { name: "a refusal", pick: { error: T.REFUSED }, want: [T.REFUSED, "err"] },
+    { name: "no fields", pick: { error: T.NO_FIELDS }, want: [T.NO_FIELDS, "err"] },
+    { name: "no answer", pick: undefined, want: [UNKNOWN, "err"] },
+    { name: "a failed send", pick: failedSend, want: [UNKNOWN, "err"] },
+    { name: "ok without a text", pick: { ok: true }, want: [UNKNOWN, "err"] },
+    { name: "an old answer with a login", pick: { ok: true, data: { password: "p" } }, want: [UNKNOWN, "err"] },
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {
       const popup = await openPopup({ pick: c.pick });
-      await popup.click();
-      assert.deepEqual(popup.status(), { text: c.want, look: "err", hidden: false });
-      assert.deepEqual(popup.sent.tabQueries, []);
-      assert.deepEqual(popup.sent.tab, []);
-      assert.equal(popup.button.disabled, false);
-    });
-  }
-});
-
-test("a login goes only to a tab of the portal origin", async (t) => {
-  const cases = [
-    { name: "no tab", tabs: [] },
-    { name: "a tab without a URL", tabs: [{ id: 3 }] },
-    { name: "another site", tabs: [{ id: 3, url: "https://baska.example/giris" }] },
-    { name: "the origin without a path", tabs: [{ id: 3, url: TEST_ORIGIN }] },
-    { name: "a host that only starts like the portal's", tabs: [{ id: 3, url: `${TEST_ORIGIN}.example/giris` }] },
-    { name: "plain http", tabs: [{ id: 3, url: "http://giris.zarvel.test/giris" }] },
-    {
-      name: "a failed query",
-      tabs: () => {
-        throw new Error("No current window");
-      },
-    },
-  ];
-  for (const c of cases) {
-    await t.test(c.name, async () => {
-      const popup = await openPopup({ tabs: c.tabs });
-      await popup.click();
-      assert.deepEqual(popup.status(), { text: WRONG_TAB, look: "err", hidden: false });
-      assert.deepEqual(popup.sent.tab, []);
-      assert.equal(popup.button.disabled, false);
-    });
-  }
-});
-
-test("the content script's answer is shown", async (t) => {
-  const cases = [
-    { name: "filled", fill: { ok: true }, want: ["Form dolduruldu — gönder tuşuna SİZ basın.", "ok"] },
-    { name: "no fields", fill: { error: T.NO_FIELDS }, want: [T.NO_FIELDS, "err"] },
-    { name: "an answer without ok or error", fill: {}, want: ["Form doldurulamadı.", "err"] },
-    { name: "no answer", fill: undefined, want: ["Form doldurulamadı.", "err"] },
-    {
-      name: "a failed send",
-      fill: failedSend,
-      want: ["GİB sekmesiyle konuşulamadı — sayfayı yenileyip yeniden deneyin.", "err"],
-    },
-  ];
-  for (const c of cases) {
-    await t.test(c.name, async () => {
-      const popup = await openPopup({ fill: c.fill });
       await popup.click();
       assert.deepEqual(popup.status(), { text: c.want[0], look: c.want[1], hidden: false });
       assert.equal(popup.button.disabled, false);
@@ -214,13 +173,25 @@ test("the content script's answer is shown", async (t) => {
   }
 });
 
-test("a popup opened on another site still pings and asks for a login", async () => {
-  const popup = await openPopup({ tabs: [{ id: 3, url: "https://baska.example/" }] });
+test("without an active tab the request names none and the background refuses it", async (t) => {
+  const cases = [
+    { name: "no tab", tabs: [] },
+    { name: "a failed query", tabs: failedSend },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const popup = await openPopup({ tabs: c.tabs, pick: (m) => (m.tabId === undefined ? { error: WRONG_TAB } : FILLED) });
+      await popup.click();
+      assert.deepEqual(popup.sent.runtime[1], { type: "pick", hint: "" });
+      assert.deepEqual(popup.status(), { text: WRONG_TAB, look: "err", hidden: false });
+    });
+  }
+});
+
+test("a popup opened on another site still pings and asks for its tab", async () => {
+  const popup = await openPopup({ tabs: [{ id: 3, url: "https://baska.example/" }], pick: { error: WRONG_TAB } });
   assert.deepEqual(popup.badge(), { text: "zuna bağlı", look: "ok" });
   await popup.click();
-  assert.deepEqual(
-    popup.sent.runtime.map((m) => m.type),
-    ["ping", "pick"],
-  );
+  assert.deepEqual(popup.sent.runtime, [{ type: "ping" }, { type: "pick", hint: "", tabId: 3 }]);
   assert.deepEqual(popup.status(), { text: WRONG_TAB, look: "err", hidden: false });
 });

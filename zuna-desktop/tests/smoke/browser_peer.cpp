@@ -63,7 +63,7 @@ std::unique_ptr<App> peer_app(std::string_view state, Clipboard& clipboard,
   auto app = std::make_unique<App>(app_new(arguments, std::move(services)));
   VaultMeta meta;
   meta.public_entries.push_back(new_public_entry("Örnek Gıda Ltd. Şti.", "1234567890", "ornek.gida", ""));
-  std::vector<SecretEntry> secrets{{meta.public_entries[0].id, SecretString("Gİb-şifre!42")}};
+  std::vector<SecretEntry> secrets{{meta.public_entries[0].id, SecretString("Gİb-\"şifre\"\\42!")}};
   VaultFileStore store(system_file_system(), app->vault_path);
   auto vault = create_vault(kAdmin, "önizleme-parolası", std::move(meta), std::move(secrets), store);
   if (!vault) {
