@@ -9,6 +9,7 @@
 
 #include "app/app.hpp"
 #include "app/app_exit.hpp"
+#include "app/tray_actions.hpp"
 #include "files/appearance_prefs.hpp"
 #include "files/data_folder.hpp"
 #include "shell/font_files.hpp"
@@ -84,7 +85,23 @@ void watch_input(GLFWwindow* window) {
   glfwSetWindowContentScaleCallback(window, on_content_scale);
 }
 
-void draw_frame(WindowRenderer& renderer, App& app, FrameState& state, RepeatedFrameDetector& repeated) {
+// Hidden to the tray or minimised: nothing of the window can be seen.
+bool out_of_sight(GLFWwindow* window, const App& app) {
+  return hidden_to_tray(app) || glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE ||
+         glfwGetWindowAttrib(window, GLFW_VISIBLE) == GLFW_FALSE;
+}
+
+void draw_frame(GLFWwindow* window, WindowRenderer& renderer, App& app, FrameState& state,
+                RepeatedFrameDetector& repeated) {
+  if (out_of_sight(window, app)) {
+    state.repaint.clear();
+    FrameContext frame(state);
+    update_unseen_frame(app, frame);
+    // The first frame seen again is presented, repeated or not.
+    must_present = true;
+    return;
+  }
+  state.window_focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE;
   // A new text or display scale is baked before the frame that uses it.
   if (refresh_ui_fonts()) {
     renderer.reload_fonts();
@@ -216,7 +233,7 @@ std::expected<void, std::string> run_main_window(const AppCreator& create_app, c
     // The frame sees the close button first: with a tray icon it hides the
     // window instead.
     for (;;) {
-      draw_frame(**renderer, *app, state, repeated);
+      draw_frame(window, **renderer, *app, state, repeated);
       if (glfwWindowShouldClose(window)) break;
       if (frames_to_settle > 0) {
         --frames_to_settle;
