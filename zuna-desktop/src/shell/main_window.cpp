@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <future>
+#include <optional>
 #include <utility>
 
 #include "app/app.hpp"
@@ -215,6 +216,7 @@ std::expected<void, std::string> run_main_window(const AppCreator& create_app, c
     return std::unexpected(renderer.error());
   }
 
+  std::optional<std::string> failure;
   {
     const std::unique_ptr<Clipboard> clipboard = make_window_clipboard(window);
     std::unique_ptr<App> app = create_app(*clipboard);
@@ -234,6 +236,10 @@ std::expected<void, std::string> run_main_window(const AppCreator& create_app, c
     // window instead.
     for (;;) {
       draw_frame(window, **renderer, *app, state, repeated);
+      // A lost device that could not be made again ends the program as a
+      // window that could not be drawn into does.
+      if ((failure = (*renderer)->failure())) break;
+      if ((*renderer)->take_lost_frame()) note_input();
       if (glfwWindowShouldClose(window)) break;
       if (frames_to_settle > 0) {
         --frames_to_settle;
@@ -253,6 +259,7 @@ std::expected<void, std::string> run_main_window(const AppCreator& create_app, c
   ImGui::DestroyContext();
   glfwDestroyWindow(window);
   glfwTerminate();
+  if (failure) return std::unexpected(std::move(*failure));
   return {};
 }
 
