@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "window_process.hpp"
+#include "x_window_search.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using zarvel_bench::find_window;
 
 constexpr int kStarts = 7;
 constexpr auto kLongestStart = std::chrono::seconds(20);
@@ -33,24 +35,6 @@ constexpr auto kSettle = std::chrono::milliseconds(500);
 // The panel background both programs clear to, seen near the top right
 // corner of the window, where neither draws anything else.
 constexpr unsigned long kBackground = 0xEEF2F8;
-
-Window find_window(::Display* x, Window parent, const std::string& title) {
-  Window root = 0, parent_of = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(x, parent, &root, &parent_of, &children, &count)) return 0;
-  Window found = 0;
-  for (unsigned int i = 0; i < count && found == 0; ++i) {
-    char* name = nullptr;
-    if (XFetchName(x, children[i], &name) && name != nullptr) {
-      if (title == name) found = children[i];
-      XFree(name);
-    }
-    if (found == 0) found = find_window(x, children[i], title);
-  }
-  if (children) XFree(children);
-  return found;
-}
 
 bool shows_background(::Display* x, Window window) {
   XWindowAttributes attributes{};

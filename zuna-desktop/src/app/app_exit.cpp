@@ -1,13 +1,14 @@
 #include "app/app_exit.hpp"
 
 #include "app/app.hpp"
+#include "app/clipboard_clearing.hpp"
 
 namespace zuna::desktop {
 
 void on_app_exit(App& app) {
   if (app.clipboard_clear_at) {
     app.clipboard_clear_at.reset();
-    if (app.services.clipboard) (void)app.services.clipboard->set_text(kClipboardClearedText);
+    (void)replace_own_clipboard_text(app.services.clipboard);
   }
   if (app.pending_approval) {
     PendingApproval pending = std::move(*app.pending_approval);

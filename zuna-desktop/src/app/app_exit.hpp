@@ -8,7 +8,8 @@ struct App;
 
 inline constexpr const char* kClosingReply = "Uygulama kapanıyor.";
 
-// A pending copied password is replaced on the clipboard, a pending fill
+// A pending copied password is replaced on the clipboard while it is still
+// there, a pending fill
 // request is refused, and `bridge.json` is removed while it still names
 // this process.
 void on_app_exit(App& app);

@@ -16,6 +16,9 @@ class Clipboard {
   // A copied password: kept out of the clipboard history and its cloud
   // sync where the system has them, and never copied into a plain buffer.
   virtual bool set_password(std::string_view password) = 0;
+  // True while the clipboard still holds what this program last put there,
+  // not what another program (or the user there) put on it since.
+  virtual bool holds_own_text() = 0;
 };
 
 }  // namespace zuna::desktop

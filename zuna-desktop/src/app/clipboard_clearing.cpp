@@ -2,10 +2,14 @@
 
 namespace zuna::desktop {
 
+bool replace_own_clipboard_text(Clipboard* clipboard) {
+  return !clipboard || !clipboard->holds_own_text() || clipboard->set_text(kClipboardClearedText);
+}
+
 bool clear_clipboard_when_due(std::optional<std::chrono::nanoseconds>& clear_at, std::chrono::nanoseconds now,
                               Clipboard* clipboard) {
   if (!clear_at || now < *clear_at) return false;
-  if (clipboard && !clipboard->set_text(kClipboardClearedText)) return false;
+  if (!replace_own_clipboard_text(clipboard)) return false;
   clear_at.reset();
   return true;
 }
@@ -13,7 +17,7 @@ bool clear_clipboard_when_due(std::optional<std::chrono::nanoseconds>& clear_at,
 void replace_clipboard_now(std::optional<std::chrono::nanoseconds>& clear_at, std::chrono::nanoseconds now,
                            Clipboard* clipboard) {
   clear_at.reset();
-  if (clipboard && !clipboard->set_text(kClipboardClearedText)) clear_at = now;
+  if (!replace_own_clipboard_text(clipboard)) clear_at = now;
 }
 
 }  // namespace zuna::desktop

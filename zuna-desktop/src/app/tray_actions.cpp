@@ -86,4 +86,6 @@ void show_window(App& app) {
   window->request_repaint();
 }
 
+bool hidden_to_tray(const App& app) { return app.hidden_pos.has_value(); }
+
 }  // namespace zuna::desktop

@@ -37,5 +37,7 @@ void quit_step(App& app);
 
 void hide_to_tray(App& app);
 void show_window(App& app);
+// The window was hidden to the tray and not shown since.
+bool hidden_to_tray(const App& app);
 
 }  // namespace zuna::desktop

@@ -54,6 +54,23 @@ void draw_panels(App& app) {
   }
 }
 
+// What every frame runs, seen or not: the timers, the bridge and the tray.
+void run_timers_and_events(App& app, FrameContext& frame) {
+  frame.request_repaint_after(kRepaintTick);
+  if (clear_clipboard_when_due(app.clipboard_clear_at, app.services.clock->monotonic(), app.services.clipboard)) {
+    app.info_text = kClipboardClearedNotice;
+  }
+  lock_when_idle(app);
+  automatic_copy_step(app);
+  take_bridge_requests(app);
+  check_pending_approval(app);
+  set_up_tray(app, window_icon_pixels(), kIconSize);
+  handle_tray_events(app);
+  close_to_tray(app);
+  start_hidden_step(app);
+  quit_step(app);
+}
+
 }  // namespace
 
 float side_panel_width(float content_width) { return content_width < 700.0f ? 160.0f : 196.0f; }
@@ -70,23 +87,17 @@ bool uses_dark_colours(Theme theme, std::optional<bool> system_dark) noexcept {
 void update_frame(App& app, FrameContext& frame) {
   apply_scale_shortcuts(app);
   apply_zoom(app);
-  frame.request_repaint_after(kRepaintTick);
-  if (clear_clipboard_when_due(app.clipboard_clear_at, app.services.clock->monotonic(), app.services.clipboard)) {
-    app.info_text = kClipboardClearedNotice;
-  }
-  lock_when_idle(app);
-  automatic_copy_step(app);
-  take_bridge_requests(app);
-  check_pending_approval(app);
-  set_up_tray(app, window_icon_pixels(), kIconSize);
-  handle_tray_events(app);
-  close_to_tray(app);
-  start_hidden_step(app);
-  quit_step(app);
   FrameState& state = frame.state();
+  set_caret_blinking(state.window_focused);
+  run_timers_and_events(app, frame);
   apply_theme(uses_dark_colours(app.theme, state.system_theme.uses_dark()), state.look);
   draw_panels(app);
   draw_approval_window(app);
+  wipe_released_text_state();
+}
+
+void update_unseen_frame(App& app, FrameContext& frame) {
+  run_timers_and_events(app, frame);
   wipe_released_text_state();
 }
 

@@ -22,6 +22,7 @@ struct FrameState {
   RepaintSchedule repaint;
   AppliedLook look;  // what the toolkit's style was derived for
   platform::SystemTheme system_theme;
+  bool window_focused = true;  // the window has the keyboard focus
 };
 
 // What a frame may ask of the window around it.
@@ -43,6 +44,10 @@ class FrameContext {
 bool uses_dark_colours(Theme theme, std::optional<bool> system_dark) noexcept;
 
 void update_frame(App& app, FrameContext& frame);
+// A frame while the window cannot be seen (hidden to the tray, minimised):
+// the timers, the bridge and the tray run as in `update_frame`, but nothing
+// is laid out or drawn, so no toolkit frame is needed around it.
+void update_unseen_frame(App& app, FrameContext& frame);
 
 // Points: 196, or 160 when the window's content is narrower than 700.
 float side_panel_width(float content_width);

@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <future>
+#include <optional>
 #include <utility>
 
 #include "app/app.hpp"
 #include "app/app_exit.hpp"
+#include "app/tray_actions.hpp"
 #include "files/appearance_prefs.hpp"
 #include "files/data_folder.hpp"
 #include "shell/font_files.hpp"
@@ -84,7 +86,23 @@ void watch_input(GLFWwindow* window) {
   glfwSetWindowContentScaleCallback(window, on_content_scale);
 }
 
-void draw_frame(WindowRenderer& renderer, App& app, FrameState& state, RepeatedFrameDetector& repeated) {
+// Hidden to the tray or minimised: nothing of the window can be seen.
+bool out_of_sight(GLFWwindow* window, const App& app) {
+  return hidden_to_tray(app) || glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE ||
+         glfwGetWindowAttrib(window, GLFW_VISIBLE) == GLFW_FALSE;
+}
+
+void draw_frame(GLFWwindow* window, WindowRenderer& renderer, App& app, FrameState& state,
+                RepeatedFrameDetector& repeated) {
+  if (out_of_sight(window, app)) {
+    state.repaint.clear();
+    FrameContext frame(state);
+    update_unseen_frame(app, frame);
+    // The first frame seen again is presented, repeated or not.
+    must_present = true;
+    return;
+  }
+  state.window_focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE;
   // A new text or display scale is baked before the frame that uses it.
   if (refresh_ui_fonts()) {
     renderer.reload_fonts();
@@ -198,6 +216,7 @@ std::expected<void, std::string> run_main_window(const AppCreator& create_app, c
     return std::unexpected(renderer.error());
   }
 
+  std::optional<std::string> failure;
   {
     const std::unique_ptr<Clipboard> clipboard = make_window_clipboard(window);
     std::unique_ptr<App> app = create_app(*clipboard);
@@ -216,7 +235,11 @@ std::expected<void, std::string> run_main_window(const AppCreator& create_app, c
     // The frame sees the close button first: with a tray icon it hides the
     // window instead.
     for (;;) {
-      draw_frame(**renderer, *app, state, repeated);
+      draw_frame(window, **renderer, *app, state, repeated);
+      // A lost device that could not be made again ends the program as a
+      // window that could not be drawn into does.
+      if ((failure = (*renderer)->failure())) break;
+      if ((*renderer)->take_lost_frame()) note_input();
       if (glfwWindowShouldClose(window)) break;
       if (frames_to_settle > 0) {
         --frames_to_settle;
@@ -236,6 +259,7 @@ std::expected<void, std::string> run_main_window(const AppCreator& create_app, c
   ImGui::DestroyContext();
   glfwDestroyWindow(window);
   glfwTerminate();
+  if (failure) return std::unexpected(std::move(*failure));
   return {};
 }
 

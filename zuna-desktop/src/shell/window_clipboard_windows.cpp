@@ -20,6 +20,11 @@ class Win32Clipboard final : public Clipboard {
   bool set_text(std::string_view text) override { return put(text, false); }
   bool set_password(std::string_view password) override { return put(password, true); }
 
+  // Every change of the clipboard, by any program, moves its sequence
+  // number on. A system that gives none (0) cannot tell: the text counts as
+  // still there, so that a password is never left behind.
+  bool holds_own_text() override { return put_ && (sequence_ == 0 || ::GetClipboardSequenceNumber() == sequence_); }
+
  private:
   // The UTF-16 text goes straight into the clipboard's own memory.
   static HGLOBAL wide_text(std::string_view text) {
@@ -82,10 +87,21 @@ class Win32Clipboard final : public Clipboard {
       if (!done) ::EmptyClipboard();
     }
     ::CloseClipboard();
+    // A write that changed nothing leaves the last one's text there; one
+    // that emptied the clipboard and failed leaves nothing of this program's.
+    const DWORD sequence = ::GetClipboardSequenceNumber();
+    if (done) {
+      put_ = true;
+      sequence_ = sequence;
+    } else if (sequence != sequence_) {
+      put_ = false;
+    }
     return done;
   }
 
   HWND owner_;
+  bool put_ = false;    // the last write went through
+  DWORD sequence_ = 0;  // the clipboard's sequence number after it
 };
 }  // namespace
 

@@ -6,7 +6,9 @@
 // GLFW backend for the window.
 
 #include <expected>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,13 @@ struct RendererOptions {
   // Refuses the hardware device, as a machine without a graphics driver
   // does.
   bool refuse_hardware_device = false;
+  // Asked at each present with the device drawn on; true makes that
+  // present report the device removed, as after a driver update or a GPU
+  // reset. Direct3D only.
+  std::function<bool(const void* device)> device_removed_at_present;
+  // Refuses every device after the first, as a machine whose graphics are
+  // gone for good. Direct3D only.
+  bool refuse_new_device = false;
 };
 
 class WindowRenderer {
@@ -33,6 +42,12 @@ class WindowRenderer {
   virtual void present(ImDrawData& draw_data, ImVec4 clear) = 0;
   // The font atlas was baked anew: its texture is uploaded again.
   virtual void reload_fonts() = 0;
+  // Why nothing can be drawn any more: the device was lost and no new one
+  // could be made. None while drawing goes on.
+  virtual std::optional<std::string> failure() const { return std::nullopt; }
+  // True once after a present was lost with its device: the window shows
+  // nothing until the next frame is drawn on the new one.
+  virtual bool take_lost_frame() { return false; }
 };
 
 // The window hints the renderer needs, before the window is created.

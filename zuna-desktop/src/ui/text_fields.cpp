@@ -154,4 +154,6 @@ void wipe_released_text_state() {
   wipe_vector(g.IO.InputQueueCharacters);
 }
 
+void set_caret_blinking(bool blinking) { ImGui::GetIO().ConfigInputTextCursorBlink = blinking; }
+
 }  // namespace zuna::desktop

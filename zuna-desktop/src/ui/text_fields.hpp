@@ -41,5 +41,8 @@ void forget_text_edit_state();
 // At the end of a frame: wipes the copy once no field holds it, and the
 // characters typed in this frame.
 void wipe_released_text_state();
+// The text caret blinks only while the window has the keyboard focus: a
+// caret that stands still lets an idle window's frames repeat exactly.
+void set_caret_blinking(bool blinking);
 
 }  // namespace zuna::desktop

@@ -229,7 +229,9 @@ void expect_locked_by_session(const App& app, const RecordingClipboard& clipboar
 TEST_F(SignedIn, LockSessionLocksTheVaultItselfAndRecordsTheIdleLock) {
   ASSERT_TRUE(app.vault->session);
   app.page = Page::Settings;
-  // No password was copied; the clipboard is overwritten all the same.
+  // No password is pending, but this program's text is still on the
+  // clipboard: it is overwritten all the same.
+  clipboard.holds_ours = true;
   lock_session(app);
   expect_locked_by_session(app, clipboard, clock.unix);
   EXPECT_EQ(read_bytes(data / "audit.jsonl"), audit_log_to_jsonl(app.audit_log));
@@ -254,6 +256,7 @@ TEST_F(SignedIn, ReloadsListsAndLocksWhenTheVaultReportsLocked) {
 
   // Past the idle limit the core releases the session and reports Locked.
   app.page = Page::Settings;
+  clipboard.holds_ours = true;
   clock.mono += std::chrono::milliseconds(app.vault->idle_timeout_ms);
   reload_entries(app);
   expect_locked_by_session(app, clipboard, clock.unix);
@@ -261,6 +264,7 @@ TEST_F(SignedIn, ReloadsListsAndLocksWhenTheVaultReportsLocked) {
 
 TEST_F(SignedIn, ReloadOperatorsLocksTooAndNothingHappensWithoutAVault) {
   app.page = Page::Settings;
+  clipboard.holds_ours = true;
   lock_vault(*app.vault);
   reload_operators(app);
   expect_locked_by_session(app, clipboard, clock.unix);

@@ -171,12 +171,21 @@ struct ExitTest : testing::AppTest {
   App app = make();
 };
 
-TEST_F(ExitTest, TheClipboardIsReplacedOnlyWhileACopiedPasswordIsPending) {
+TEST_F(ExitTest, TheClipboardIsReplacedOnlyWhileACopiedPasswordIsPendingAndStillThere) {
+  clipboard.holds_ours = true;
   on_app_exit(app);
   EXPECT_TRUE(clipboard.texts.empty());
   app.clipboard_clear_at = clock.mono + std::chrono::seconds(20);
   on_app_exit(app);
   EXPECT_EQ(clipboard.texts, (Commands{"Zarvel — pano temizlendi"}));
+  EXPECT_FALSE(app.clipboard_clear_at);
+
+  // The user copied something else since: it stays, the copy is forgotten.
+  clipboard.texts.clear();
+  clipboard.holds_ours = false;
+  app.clipboard_clear_at = clock.mono + std::chrono::seconds(20);
+  on_app_exit(app);
+  EXPECT_TRUE(clipboard.texts.empty());
   EXPECT_FALSE(app.clipboard_clear_at);
 }
 

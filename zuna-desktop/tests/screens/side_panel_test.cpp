@@ -57,17 +57,31 @@ TEST_F(SidePanel, TheOperatorsRowReadsTheListAgainEvenWhenShown) {
 }
 
 TEST_F(SidePanel, TheLockButtonLocksAndRecordsTheOperator) {
-  for (bool copied : {false, true}) {
-    SCOPED_TRACE(copied ? "a password was copied" : "nothing was copied");
+  // Only this program's own text on the clipboard is overwritten, a copied
+  // password pending or not; what another program put there since stays.
+  const struct {
+    const char* name;
+    bool copied;
+    bool ours_still_there;
+    std::vector<std::string> clipboard_after;
+  } cases[] = {
+      {"nothing copied, this program's text there", false, true, {"Zarvel — pano temizlendi"}},
+      {"nothing copied, another program's text there", false, false, {}},
+      {"a password copied and still there", true, true, {"Zarvel — pano temizlendi"}},
+      {"a password copied, then another program's text", true, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     SignedIn::SetUp();
     clipboard.texts.clear();
+    clipboard.holds_ours = c.ours_still_there;
     app.editor_open = false;
     app.page = Page::Settings;
     app.error_text = "eski hata";
-    if (copied) app.clipboard_clear_at = clock.mono + 20s;
+    if (c.copied) app.clipboard_clear_at = clock.mono + 20s;
     ui->frame();
     ui->click("Kilitle");
-    testing::expect_locked(app, clipboard, clock, "manual");
+    testing::expect_locked(app, clipboard, clock, "manual", c.clipboard_after);
     EXPECT_EQ(app.info_text, "Zuna kilitlendi.");
     EXPECT_EQ(app.error_text, "eski hata");
     EXPECT_EQ(app.page, Page::Settings);
@@ -79,6 +93,7 @@ TEST_F(SidePanel, TheLockButtonLocksAndRecordsTheOperator) {
 
 // A clipboard another program holds is replaced as soon as it is free.
 TEST_F(SidePanel, AClipboardThatRefusedAtTheLockIsReplacedLater) {
+  clipboard.holds_ours = true;
   clipboard.refusals = 1;
   ui->click("Kilitle");
   EXPECT_TRUE(clipboard.texts.empty());

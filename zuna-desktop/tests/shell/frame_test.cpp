@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/clipboard_clearing.hpp"
+#include "app/session_actions.hpp"
 #include "files/vault_copy.hpp"
+#include "shell/repeated_frame.hpp"
 #include "shell/scale_shortcuts.hpp"
 #include "support/frame_fixture.hpp"
 #include "ui/fonts.hpp"
@@ -32,6 +34,7 @@ TEST_F(Frame, AsksForTheNextFrameWithinHalfASecond) {
 
 TEST_F(Frame, ReplacesACopiedPasswordAfterThirtySecondsAndRetriesARefusal) {
   app.clipboard_clear_at = clock.mono + kClipboardClearDelay;
+  clipboard.holds_ours = true;
   clock.mono += kClipboardClearDelay - 1ms;
   ui->frame();
   EXPECT_TRUE(clipboard.texts.empty());
@@ -57,11 +60,13 @@ TEST_F(Frame, LocksAtTheIdleLimitWhateverTheInput) {
   ASSERT_TRUE(app.role);
   ASSERT_TRUE(app.vault->session);
 
+  // No password is pending, but this program's text is still on the
+  // clipboard: it is overwritten all the same.
+  clipboard.holds_ours = true;
   app.focus_lock_field = false;
   app.page = Page::Audit;
   clock.mono += 1ms;
   ui->frame();
-  // Nothing was copied; the clipboard is overwritten all the same.
   testing::expect_locked(app, clipboard, clock, "idle");
   EXPECT_EQ(app.info_text, "Boşta kilit: zuna kapatıldı, anahtar bellekten silindi.");
   EXPECT_EQ(app.page, Page::Audit);
@@ -73,6 +78,59 @@ TEST_F(Frame, LocksAtTheIdleLimitWhateverTheInput) {
   ui->frame();
   ui->type("Berk");
   EXPECT_EQ(app.lock_form.create_name, "Berk");
+}
+
+// A text field holds the keyboard focus on both screens. With the window's
+// focus its caret blinks; without, it stands still, and nothing else there
+// moves by itself: the idle frames repeat exactly and are not presented.
+TEST_F(Frame, WithoutTheWindowsFocusIdleFramesRepeat) {
+  const struct {
+    const char* screen;
+    void (*show)(App&);
+  } screens[] = {
+      {"the lock screen",
+       [](App& app) {
+         lock_session(app);
+         app.focus_lock_field = true;
+       }},
+      {"the entries page, the search field focused", [](App& app) { app.focus_search = true; }},
+  };
+  for (const auto& screen : screens) {
+    for (const bool focused : {false, true}) {
+      SCOPED_TRACE(std::string(screen.screen) + (focused ? ", focused" : ", not focused"));
+      SignedIn::SetUp();
+      screen.show(app);
+      state.window_focused = focused;
+      ui->frames(3);
+      ASSERT_NE(ImGui::GetActiveID(), 0u);
+      RepeatedFrameDetector repeated;
+      (void)repeated.same_as_last(*ImGui::GetDrawData());
+      // Two and a half seconds of frames, in which a caret blinks twice.
+      int changed = 0;
+      for (int i = 0; i < 150; ++i) {
+        ui->frame();
+        changed += !repeated.same_as_last(*ImGui::GetDrawData());
+      }
+      EXPECT_EQ(changed == 0, !focused) << changed << " frames changed";
+    }
+  }
+}
+
+// Hidden to the tray: no toolkit frame, yet the timers run.
+TEST_F(Frame, AnUnseenFrameRunsTheTimersWithoutDrawing) {
+  app.hidden_pos = WindowPosition{100.0f, 100.0f};
+  clipboard.holds_ours = true;
+  app.clipboard_clear_at = clock.mono + kClipboardClearDelay;
+  clock.mono += std::chrono::milliseconds(app.vault->idle_timeout_ms);
+  const int drawn = ImGui::GetFrameCount();
+  repaint.clear();
+  FrameContext frame(state);
+  update_unseen_frame(app, frame);
+  EXPECT_EQ(ImGui::GetFrameCount(), drawn);
+  // The password replaced when due, then the program's own text at the lock.
+  testing::expect_locked(app, clipboard, clock, "idle", {"Zarvel — pano temizlendi", "Zarvel — pano temizlendi"});
+  ASSERT_TRUE(repaint.wait_time(RepaintSchedule::Clock::now()));
+  EXPECT_LE(*repaint.wait_time(RepaintSchedule::Clock::now()), std::chrono::duration<double>(0.5));
 }
 
 TEST_F(Frame, ASessionTheCoreDroppedIsLockedOnTheNextFrame) {

@@ -49,10 +49,12 @@ struct FramesOf : Base {
 using SignedInFrames = FramesOf<SignedIn>;
 
 // What every lock leaves: the operator signed out, keys, decrypted texts
-// and an armed delete gone, the clipboard overwritten once and the lock recorded for the
-// operator "Ayşe".
+// and an armed delete gone, the clipboard holding `clipboard_texts` (this
+// program's text overwritten once) and the lock recorded for the operator
+// "Ayşe".
 inline void expect_locked(const App& app, const RecordingClipboard& clipboard, const SteppingClock& clock,
-                          std::string_view target) {
+                          std::string_view target,
+                          const std::vector<std::string>& clipboard_texts = {"Zarvel — pano temizlendi"}) {
   EXPECT_FALSE(app.role);
   EXPECT_FALSE(app.vault->session);
   EXPECT_EQ(app.vault->last_activity, clock.mono);
@@ -63,7 +65,7 @@ inline void expect_locked(const App& app, const RecordingClipboard& clipboard, c
   EXPECT_TRUE(app.editor.password.empty());
   EXPECT_FALSE(app.editor.editing);
   EXPECT_FALSE(app.clipboard_clear_at);
-  EXPECT_EQ(clipboard.texts, std::vector<std::string>{"Zarvel — pano temizlendi"});
+  EXPECT_EQ(clipboard.texts, clipboard_texts);
   ASSERT_FALSE(app.audit_log.empty());
   EXPECT_EQ(app.audit_log[app.audit_log.size() - 1], (AuditEvent{clock.unix, "Ayşe", "lock", std::string(target)}));
   EXPECT_TRUE(app.operator_name.empty());

@@ -250,15 +250,20 @@ struct SteppingClock final : Clock {
 struct RecordingClipboard final : Clipboard {
   std::vector<std::string> texts;
   int refusals = 0;
+  // This program's last text is still there; false once another program
+  // copies something.
+  bool holds_ours = false;
   bool set_text(std::string_view text) override {
     if (refusals > 0) {
       --refusals;
       return false;
     }
     texts.emplace_back(text);
+    holds_ours = true;
     return true;
   }
   bool set_password(std::string_view password) override { return set_text(password); }
+  bool holds_own_text() override { return holds_ours; }
 };
 
 // Answers every dialog with `answer`, or fails with `error` when set, and
