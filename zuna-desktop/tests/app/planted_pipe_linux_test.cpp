@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <future>
 #include <thread>
@@ -31,18 +32,25 @@ void plant_pipe(const std::filesystem::path& path) {
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
 }
 
-// Runs `work`, which must not wait on the pipe. Should it wait, the pipe is
-// opened and closed from here until it is done, so that the test fails
-// instead of hanging.
+// Runs `work`, which must not wait on the pipe. Should it wait, every pipe
+// in the pipe's folder (it may have been renamed) is opened and closed from
+// here until the work is done, so that the test fails instead of hanging.
 bool done_without_waiting(const std::filesystem::path& pipe, const std::function<void()>& work) {
   auto running = std::async(std::launch::async, work);
   if (running.wait_for(10s) == std::future_status::ready) {
     running.get();
     return true;
   }
+  // A writer released so finds no reader: its write fails, and must not
+  // end the tests.
+  ::signal(SIGPIPE, SIG_IGN);
   while (running.wait_for(50ms) != std::future_status::ready) {
-    const int fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) ::close(fd);
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(pipe.parent_path(), ignored)) {
+      if (!entry.is_fifo(ignored)) continue;
+      const int fd = ::open(entry.path().c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+    }
   }
   running.get();
   return false;
