@@ -11,6 +11,7 @@
 #include "shell/font_files.hpp"
 #include "ui/fonts.hpp"
 #include "shell/frame.hpp"
+#include "shell/system_services.hpp"
 #include "zuna/vault.hpp"
 
 namespace zuna::desktop {
@@ -29,9 +30,9 @@ struct Office {
 
   Office() {
     std::filesystem::create_directories(home);
-    AppServices services;
+    AppServices services = system_services();
     services.data_folder = [folder = home] { return folder; };
-    app = std::make_unique<App>(app_new({"zarvel"}, std::move(services)));
+    app = app_or_exit({"zarvel"}, std::move(services));
     NoDisk disk;
     auto vault = create_vault("Ayşe", "uzun-bir-parola", {}, {}, disk);
     if (!vault) std::abort();

@@ -14,6 +14,7 @@
 #include "shell/font_files.hpp"
 #include "ui/fonts.hpp"
 #include "shell/frame.hpp"
+#include "shell/system_services.hpp"
 #include "zuna/entries.hpp"
 #include "zuna/vault.hpp"
 
@@ -45,9 +46,9 @@ struct Office {
 
   Office() {
     std::filesystem::create_directories(home);
-    AppServices services;
+    AppServices services = system_services();
     services.data_folder = [folder = home] { return folder; };
-    app = std::make_unique<App>(app_new({"zarvel"}, std::move(services)));
+    app = app_or_exit({"zarvel"}, std::move(services));
     VaultMeta meta;
     std::vector<SecretEntry> secrets;
     for (int i = 0; i < kEntries; ++i) {

@@ -15,6 +15,7 @@
 #include "app/backup_actions.hpp"
 #include "app/import_actions.hpp"
 #include "files/vault_file_store.hpp"
+#include "shell/system_services.hpp"
 #include "zuna/entries.hpp"
 #include "zuna/operators.hpp"
 #include "scratch_folder.hpp"
@@ -49,9 +50,11 @@ const Vault& empty_vault() {
 
 // An App in its own data folder, signed in on the empty vault.
 App signed_in_app(const fs::path& folder) {
-  AppServices services;
+  AppServices services = system_services();
   services.data_folder = [folder] { return folder; };
-  App app = app_new({"zarvel"}, std::move(services));
+  auto built = app_new({"zarvel"}, std::move(services));
+  if (!built) fail(built.error().c_str());
+  App app = std::move(*built);
   app.vault = empty_vault();
   app.role = Role::Admin;
   app.operator_name = "Ayşe Yılmaz";

@@ -1,12 +1,9 @@
 #include "app/app.hpp"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/session_actions.hpp"
 #include "files/audit_file.hpp"
-#include "files/data_folder.hpp"
 #include "files/path_text.hpp"
 #include "files/vault_file_store.hpp"
 
@@ -21,13 +18,8 @@ bool file_present(FileSystem& files, const std::filesystem::path& path) {
 
 }  // namespace
 
-App app_new(const std::vector<std::string>& arguments, AppServices services) {
-  if (!services.data_folder) services.data_folder = &desktop::data_folder;
-  if (!services.start_bridge) {
-    services.start_bridge = [](FileSystem& files, const std::filesystem::path& folder) {
-      return bridge::start_bridge(files, folder);
-    };
-  }
+std::expected<App, std::string> app_new(const std::vector<std::string>& arguments, AppServices services) {
+  if (auto missing = missing_service(services)) return std::unexpected("no " + *missing + " service");
   App app;
   app.services = std::move(services);
   FileSystem& files = *app.services.files;
@@ -43,11 +35,8 @@ App app_new(const std::vector<std::string>& arguments, AppServices services) {
   app.marker_unreadable = marker.unreadable;
 
   auto bridge = app.services.start_bridge(files, folder);
-  if (!bridge) {
-    // The accept thread could not start: the program cannot go on.
-    std::fprintf(stderr, "Error: %s\n", bridge.error().c_str());
-    std::exit(1);
-  }
+  // The accept thread could not start: the program cannot go on.
+  if (!bridge) return std::unexpected(std::move(bridge).error());
   app.bridge_requests = std::move(bridge->requests);
   app.bridge_file = std::move(bridge->bridge_file);
 

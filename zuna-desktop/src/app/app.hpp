@@ -11,19 +11,11 @@
 #include <vector>
 
 #include "app/action_notices.hpp"
-#include "app/clipboard.hpp"
+#include "app/app_services.hpp"
 #include "app/forms.hpp"
 #include "app/pending_approval.hpp"
-#include "app/window_commands.hpp"
-#include "bridge/bridge_start.hpp"
 #include "files/appearance_prefs.hpp"
 #include "files/backup_marker.hpp"
-#include "platform/autostart.hpp"
-#include "platform/file_dialog.hpp"
-#include "platform/file_system.hpp"
-#include "platform/folder_opener.hpp"
-#include "platform/native_messaging.hpp"
-#include "platform/tray.hpp"
 #include "platform/platform.hpp"
 #include "zuna/audit.hpp"
 #include "zuna/records.hpp"
@@ -39,36 +31,6 @@ struct OperatorChoice {
   std::string name;
   Role role = Role::Viewer;
   friend bool operator==(const OperatorChoice&, const OperatorChoice&) = default;
-};
-
-// What the App reaches the outside world through; tests hand in their own.
-struct AppServices {
-  FileSystem* files = &system_file_system();
-  const Clock* clock = &system_clock();
-  // Recomputed at every use.
-  std::function<std::filesystem::path()> data_folder;
-  // The open, save and folder dialogs.
-  FileDialog* file_dialog = &system_file_dialog();
-  // The system clipboard; none when it could not be opened.
-  Clipboard* clipboard = nullptr;
-  // Lets go of the text field being edited and wipes the toolkit's copy of
-  // its text; the window installs it, and without a toolkit it is empty.
-  std::function<void()> forget_text_edit_state;
-  // The main window and the tray; none without a window.
-  WindowCommands* window = nullptr;
-  platform::Tray* tray = nullptr;
-  // Starts the browser bridge in the data folder; the real one unless a
-  // test hands in another.
-  std::function<std::expected<bridge::BridgeStart, std::string>(FileSystem&, const std::filesystem::path&)>
-      start_bridge;
-  // The entry that starts the program with the user's session, and the
-  // program's own path that it names.
-  Autostart* autostart = &system_autostart();
-  std::function<std::expected<std::filesystem::path, std::string>()> program_path = &platform::current_executable;
-  // Where the browsers look for the extension's relay, which lies beside
-  // the program, and the file manager.
-  NativeMessagingHosts* native_messaging_hosts = &system_native_messaging_hosts();
-  FolderOpener* folder_opener = &system_folder_opener();
 };
 
 struct App {
@@ -153,7 +115,9 @@ struct App {
 };
 
 // Builds the App: data folder, audit log, vault file flags, arguments, then
-// the vault file, loaded locked. Never fails; problems end on `error_text`.
-App app_new(const std::vector<std::string>& arguments, AppServices services);
+// the vault file, loaded locked. File problems end on `error_text`; the
+// error is a missing service or a bridge whose thread could not start,
+// with which the program cannot go on.
+std::expected<App, std::string> app_new(const std::vector<std::string>& arguments, AppServices services);
 
 }  // namespace zuna::desktop

@@ -9,8 +9,8 @@
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
 #include "files/audit_file.hpp"
+#include "files/durable_write.hpp"
 #include "files/program_files.hpp"
-#include "files/report_file.hpp"
 #include "platform/path_encoding.hpp"
 #include "zuna/civil_time.hpp"
 
@@ -107,7 +107,7 @@ void write_audit_report(App& app, const std::filesystem::path& target) {
   }
   const std::string_view taker = app.operator_name.empty() ? kUnknownActor : std::string_view(app.operator_name);
   const std::string report = audit_report_html(app.audit_log, taker, *app.services.clock);
-  if (auto written = write_file_replacing(*app.services.files, target, report); !written) {
+  if (auto written = replace_chosen_file(*app.services.files, target, report); !written) {
     report_error(app, kExport, "Rapor yazılamadı: " + written.error().text);
     return;
   }

@@ -13,8 +13,9 @@
 #include "app/role_labels.hpp"
 #include "app/session_actions.hpp"
 #include "app/user_texts.hpp"
+#include "files/durable_write.hpp"
+#include "files/file_reads.hpp"
 #include "files/program_files.hpp"
-#include "files/report_file.hpp"
 #include "files/vault_copy.hpp"
 #include "files/vault_file_store.hpp"
 #include "platform/file_dialog.hpp"
@@ -153,9 +154,13 @@ Verdict verify_copy_file(FileSystem& files, const std::filesystem::path& path,
   if (!info) return {false, "yedek okunamadı: " + info.error().text};
   constexpr std::string_view kTooLarge = "yedek boyut sınırının üstünde — doğrulanmadı";
   if (info->size > kMaxFileBytes) return {false, std::string(kTooLarge)};
-  auto bytes = files.read_file(path, kMaxFileBytes);
-  if (!bytes) return {false, "yedek okunamadı: " + bytes.error().text};
-  if (bytes->size() > kMaxFileBytes) return {false, std::string(kTooLarge)};
+  // The copy lies in the operator's folder, perhaps a shared one: whatever
+  // stands under its name now is read as a chosen file.
+  auto bytes = read_chosen_file(files, path, kMaxFileBytes);
+  if (!bytes) {
+    if (!bytes.error().error) return {false, std::string(kTooLarge)};
+    return {false, "yedek okunamadı: " + bytes.error().error->text};
+  }
   auto file = deserialize_vault_file(*bytes);
   if (!file) return {false, "yedek zuna zarfı okunamadı (bozuk ya da zuna dosyası değil)"};
   if (Status valid = validate_vault_file(*file); !valid) {
@@ -210,7 +215,7 @@ void export_backup_to(App& app, const std::filesystem::path& target) {
                      vault_error_text(VaultError::limit_exceeded("vault_file", kMaxFileBytes, text.size()), app.role));
     return;
   }
-  if (IoStatus written = write_file_replacing(*app.services.files, target, text); !written) {
+  if (IoStatus written = replace_chosen_file(*app.services.files, target, text); !written) {
     report_error(app, kExport, "Yedek yazılamadı: " + written.error().text);
     return;
   }

@@ -24,9 +24,7 @@ constexpr std::int64_t kPingValidSeconds = 3599;
 
 // Written whole under a temporary name, then renamed over the old file.
 IoStatus write_replacing(FileSystem& files, const std::filesystem::path& target, std::string_view bytes) {
-  std::filesystem::path temporary = target;
-  temporary += ".tmp";
-  return replace_file(files, target, temporary, bytes);
+  return replace_file(files, target, temporary_beside(target), bytes);
 }
 
 // The browser reads the manifest from wherever it is registered, so its

@@ -11,7 +11,7 @@
 #include "app/editor_actions.hpp"
 #include "app/session_actions.hpp"
 #include "app/user_texts.hpp"
-#include "files/chosen_file.hpp"
+#include "files/file_reads.hpp"
 #include "files/vault_file_store.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/path_encoding.hpp"

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "files/file_reads.hpp"
 #include "platform/process.hpp"
 #include "zuna/json_reader.hpp"
 #include "zuna/json_writer.hpp"
@@ -74,8 +75,8 @@ BridgeFileGuard::~BridgeFileGuard() { remove_bridge_file(*this); }
 void remove_bridge_file(BridgeFileGuard& guard, std::uint32_t own_pid) {
   const std::filesystem::path path = std::exchange(guard.path_, {});
   if (path.empty()) return;
-  auto text = guard.files_->read_file(path, kReadLimit);
-  if (!text || text->size() > kReadLimit) return;
+  auto text = read_own_file(*guard.files_, path, kReadLimit);
+  if (!text) return;
   const auto fields = read_bridge_file_text(*text);
   if (!fields || fields->pid != std::optional<std::uint64_t>(own_pid)) return;
   (void)guard.files_->remove_file(path);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <optional>
 
+#include "files/file_reads.hpp"
 #include "zuna/error.hpp"
 #include "zuna/json_reader.hpp"
 #include "zuna/json_writer.hpp"
@@ -15,8 +15,9 @@ namespace {
 constexpr std::string_view kThemeKey = "tema";
 constexpr std::string_view kScaleKey = "olcek";
 constexpr std::uint64_t kLargestScaleRead = 1000;
-// The file has no size limit of its own; this only keeps `limit + 1` finite.
-constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max() - 1;
+// A few keys fill a few dozen bytes; a larger file is no settings file of
+// ours and counts as unusable.
+constexpr std::uint64_t kLargestPrefsFile = 64 * 1024;
 
 json::ReadResult<PrefValue> read_value(json::Reader& reader, std::string_view text);
 
@@ -154,7 +155,7 @@ void PrefValue::write_compact(std::string& out) const {
 }
 
 PrefsMap read_prefs_map(FileSystem& files, const std::filesystem::path& path) {
-  auto text = files.read_file(path, kUnlimited);
+  auto text = read_own_file(files, path, kLargestPrefsFile);
   if (!text) return {};
   json::Reader reader(*text);
   auto type = reader.peek();

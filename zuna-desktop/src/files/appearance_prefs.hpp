@@ -62,8 +62,8 @@ class PrefValue {
 
 using PrefsMap = PrefValue::Object;
 
-// The file's object; empty when it is missing, unreadable, not UTF-8, not
-// JSON or not an object. Never fails.
+// The file's object; empty when it is missing, unreadable, larger than
+// 64 KiB, not UTF-8, not JSON or not an object. Never fails.
 PrefsMap read_prefs_map(FileSystem& files, const std::filesystem::path& path);
 
 // Compact JSON with sorted keys and a line feed, written straight to the

@@ -1,6 +1,7 @@
 #include "files/audit_file.hpp"
 
 #include "files/durable_write.hpp"
+#include "files/file_reads.hpp"
 #include "files/path_text.hpp"
 #include "zuna/text.hpp"
 
@@ -9,8 +10,8 @@ namespace {
 
 bool is_damaged(FileSystem& files, const std::filesystem::path& path, std::uint64_t size, AuditLog& parsed) {
   if (size > kMaxFileBytes) return true;
-  auto text = files.read_file(path, kMaxFileBytes);
-  if (!text || text->size() > kMaxFileBytes || !is_valid_utf8(*text)) return true;
+  auto text = read_own_file(files, path, kMaxFileBytes);
+  if (!text || !is_valid_utf8(*text)) return true;
   auto log = parse_audit_log(*text);
   if (!log) return true;
   parsed = std::move(*log);

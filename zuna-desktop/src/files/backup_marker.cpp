@@ -1,11 +1,11 @@
 #include "files/backup_marker.hpp"
 
 #include <array>
-#include <limits>
 #include <string_view>
 #include <type_traits>
 
 #include "files/durable_write.hpp"
+#include "files/file_reads.hpp"
 #include "files/path_text.hpp"
 #include "zuna/error.hpp"
 #include "zuna/json_reader.hpp"
@@ -15,8 +15,9 @@ namespace zuna::desktop {
 namespace {
 
 constexpr std::array<std::string_view, 5> kFields{"son_kopya", "son_export", "klasor", "kopya_dosya", "kopya_sha"};
-// The marker has no size limit of its own; this only keeps `limit + 1` finite.
-constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max() - 1;
+// The marker fills a few hundred bytes; a larger file is no marker of ours
+// and counts as one that does not parse.
+constexpr std::uint64_t kLargestMarkerFile = 64 * 1024;
 
 json::ReadResult<void> read_optional(json::Reader& reader, std::optional<std::int64_t>& out) {
   ZUNA_TRY(auto null, reader.read_null_if_present());
@@ -69,8 +70,8 @@ void write_member(json::PrettyWriter& w, std::string_view key, const std::option
 }  // namespace
 
 LoadedMarker load_backup_marker(FileSystem& files, const std::filesystem::path& path) {
-  auto text = files.read_file(path, kUnlimited);
-  if (!text) return {};
+  auto text = read_own_file(files, path, kLargestMarkerFile);
+  if (!text) return text.error().error ? LoadedMarker{} : LoadedMarker{Marker{}, true};
   auto marker = parse_marker(*text);
   if (!marker) return LoadedMarker{Marker{}, true};
   return LoadedMarker{std::move(*marker), false};

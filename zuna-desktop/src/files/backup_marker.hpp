@@ -28,7 +28,8 @@ struct LoadedMarker {
   bool unreadable = false;
 };
 
-// A missing or unreadable file gives the empty marker, still readable.
+// A missing or unreadable file gives the empty marker, still readable; one
+// larger than 64 KiB counts as read but not parsed.
 LoadedMarker load_backup_marker(FileSystem& files, const std::filesystem::path& path);
 
 // The file's text: pretty JSON, one member per line, no final line feed.

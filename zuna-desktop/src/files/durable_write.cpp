@@ -54,6 +54,12 @@ IoStatus keep_as_previous(FileSystem& files, const std::filesystem::path& target
 
 }  // namespace
 
+std::filesystem::path temporary_beside(const std::filesystem::path& target) {
+  std::filesystem::path temporary = target;
+  temporary += ".tmp";
+  return temporary;
+}
+
 std::expected<void, WriteFailure> write_new_file(FileSystem& files, const std::filesystem::path& path,
                                                  std::string_view text) {
   auto file = files.create_new_file(path);
@@ -74,6 +80,17 @@ IoStatus replace_file(FileSystem& files, const std::filesystem::path& target, co
   // lose it whenever the rename then failed.
   if (auto r = files.rename_replacing(temporary, target); !r) return r;
   files.sync_folder(folder);
+  return {};
+}
+
+IoStatus replace_chosen_file(FileSystem& files, const std::filesystem::path& target, std::string_view text) {
+  const std::filesystem::path temporary = temporary_beside(target);
+  if (auto r = write_temporary(files, temporary, text); !r) return r;
+  if (auto r = files.rename_replacing(temporary, target); !r) {
+    (void)files.remove_file(temporary);
+    return r;
+  }
+  files.sync_folder(target.parent_path());
   return {};
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The three ways the program writes a file so that it survives a power
-// cut: each flushes the bytes to the disk before they count, and syncs the
-// folder once a name was made or moved.
+// The ways the program writes a file so that it survives a power cut: each
+// flushes the bytes to the disk before they count, and syncs the folder
+// once a name was made or moved. Every replacement goes through a
+// temporary file made new: whatever lay under that name, a link planted by
+// someone else included, is removed first and never written through.
 
 #include <filesystem>
 #include <string_view>
@@ -25,11 +27,21 @@ struct WriteFailure {
 std::expected<void, WriteFailure> write_new_file(FileSystem& files, const std::filesystem::path& path,
                                                  std::string_view text);
 
-// The text goes to a new `temporary` (created as above), which is flushed
-// and then renamed over `target` in one step; the folder (made when
-// missing) is synced after. A failed rename leaves the temporary file.
+// The target's name with ".tmp" appended.
+std::filesystem::path temporary_beside(const std::filesystem::path& target);
+
+// The text goes to a new `temporary` (any file or link of that name is
+// removed first; a failed write removes it again), which is flushed and
+// then renamed over `target` in one step; the folder (made when missing)
+// is synced after. A failed rename leaves the temporary file.
 IoStatus replace_file(FileSystem& files, const std::filesystem::path& target, const std::filesystem::path& temporary,
                       std::string_view text);
+
+// A file the operator named (an exported backup, a report), written the
+// same way through `temporary_beside(target)`. Its folder is not made: it
+// is the operator's and may be shared. On failure the target is as it was
+// and the temporary file is gone.
+IoStatus replace_chosen_file(FileSystem& files, const std::filesystem::path& target, std::string_view text);
 
 enum class ReplaceStep {
   CreateFolder,  // the target's folder could not be made

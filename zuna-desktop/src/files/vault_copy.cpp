@@ -6,6 +6,7 @@
 #include <span>
 
 #include "files/durable_write.hpp"
+#include "files/file_reads.hpp"
 #include "platform/local_time.hpp"
 #include "zuna/civil_time.hpp"
 #include "zuna/keys.hpp"
@@ -72,11 +73,11 @@ std::expected<VaultCopy, std::string> copy_vault_to_folder(FileSystem& files, co
   auto info = files.metadata(vault);
   if (!info) return failed("zuna dosyası okunamadı: ", info.error());
   if (info->size > kMaxFileBytes) return std::unexpected(std::string("zuna dosyası sınırın üstünde — kopyalanmadı"));
-  auto bytes = files.read_file(vault, kMaxFileBytes);
-  if (!bytes) return failed("zuna dosyası okunamadı: ", bytes.error());
-  // The file grew between the two looks.
-  if (bytes->size() > kMaxFileBytes) {
-    return std::unexpected(std::string("zuna dosyası sınırın üstünde — kopyalanmadı"));
+  auto bytes = read_own_file(files, vault, kMaxFileBytes);
+  if (!bytes) {
+    // None: the file grew between the two looks.
+    if (!bytes.error().error) return std::unexpected(std::string("zuna dosyası sınırın üstünde — kopyalanmadı"));
+    return failed("zuna dosyası okunamadı: ", *bytes.error().error);
   }
 
   const std::filesystem::path copy = folder / vault_copy_file_name(unix_seconds);
@@ -84,8 +85,14 @@ std::expected<VaultCopy, std::string> copy_vault_to_folder(FileSystem& files, co
     return failed(r.error().step == WriteStep::Write ? "kopya yazılamadı: " : "kopya diske yazılamadı: ", r.error().error);
   }
 
-  auto read_back = files.read_file(copy, kMaxFileBytes);
-  if (!read_back) return failed("kopya geri okunamadı: ", read_back.error());
+  // The backup folder is the operator's: the copy is read as any file there.
+  auto read_back = read_chosen_file(files, copy, kMaxFileBytes);
+  if (!read_back) {
+    if (!read_back.error().error) {
+      return std::unexpected(std::string("kopya geri okunamadı: okunan içerik zuna dosyasından farklı"));
+    }
+    return failed("kopya geri okunamadı: ", *read_back.error().error);
+  }
   std::string digest = sha256_hex(as_bytes(*read_back));
   if (digest != sha256_hex(as_bytes(*bytes))) {
     return std::unexpected(std::string("kopya geri okunamadı: okunan içerik zuna dosyasından farklı"));

@@ -1,6 +1,6 @@
 #include "files/vault_file_store.hpp"
 
-#include "files/chosen_file.hpp"
+#include "files/file_reads.hpp"
 #include "files/durable_write.hpp"
 #include "files/path_text.hpp"
 #include "zuna/json_reader.hpp"
@@ -44,26 +44,27 @@ Result<VaultFileV2> parse_vault_file_text(std::string_view text) {
   return std::unexpected(VaultError::tampered());
 }
 
+// A file over the limit is no file the program wrote.
+Result<VaultFileV2> parse_read_text(const std::expected<std::string, FileReadFailure>& text) {
+  if (!text) {
+    if (!text.error().error) return std::unexpected(VaultError::tampered());
+    return storage(kUnreadable, *text.error().error);
+  }
+  return parse_vault_file_text(*text);
+}
+
 }  // namespace
 
 Result<VaultFileV2> read_vault_file(FileSystem& files, const std::filesystem::path& path) {
   auto info = files.metadata(path);
   if (!info) return storage(kUnreadable, info.error());
   if (info->size > kMaxFileBytes) return std::unexpected(VaultError::tampered());
-  auto text = files.read_file(path, kMaxFileBytes);
-  if (!text) return storage(kUnreadable, text.error());
   // It may have grown since its size was read.
-  if (text->size() > kMaxFileBytes) return std::unexpected(VaultError::tampered());
-  return parse_vault_file_text(*text);
+  return parse_read_text(read_own_file(files, path, kMaxFileBytes));
 }
 
 Result<VaultFileV2> read_chosen_vault_file(FileSystem& files, const std::filesystem::path& path) {
-  auto text = read_chosen_file(files, path, kMaxFileBytes);
-  if (!text) {
-    if (!text.error().error) return std::unexpected(VaultError::tampered());
-    return storage(kUnreadable, *text.error().error);
-  }
-  return parse_vault_file_text(*text);
+  return parse_read_text(read_chosen_file(files, path, kMaxFileBytes));
 }
 
 Status write_vault_file(FileSystem& files, const std::filesystem::path& path, const VaultFileV2& file) {

@@ -66,7 +66,7 @@ class XdgAutostart final : public Autostart {
     const std::optional<std::string> entry = entry_for(program);
     const std::optional<std::filesystem::path> folder = autostart_folder();
     if (!entry || !folder) return false;
-    auto text = files_.read_file(*folder / kEntryName, kLargestEntry);
+    auto text = files_.read_regular_file(*folder / kEntryName, kLargestEntry);
     return text && *text == *entry;
   }
 

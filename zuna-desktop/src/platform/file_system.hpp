@@ -58,13 +58,12 @@ class FileSystem {
   // folder_safety) is refused with PermissionDenied.
   virtual IoStatus create_folders(const std::filesystem::path& path) = 0;
   // At most `limit` + 1 bytes, so that a caller can tell a file over its
-  // limit without reading all of it.
-  virtual IoResult<std::string> read_file(const std::filesystem::path& path, std::uint64_t limit) = 0;
-  // The same for a file the operator named: only a regular file is read
-  // (never a device, pipe or folder, which could block or never end).
+  // limit without reading all of it. Only a regular file is read, opened
+  // without waiting (never a device, pipe or folder, which could block or
+  // never end).
   virtual IoResult<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t limit) = 0;
   // Created or truncated, readable by the user only, never through a
-  // symbolic link.
+  // symbolic link; what is not a regular file is refused without waiting.
   virtual IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) = 0;
   // A new file readable by the user only; fails when a file or link of that
   // name exists, so nothing planted under the name is ever written through.
@@ -74,7 +73,8 @@ class FileSystem {
   virtual IoStatus remove_file(const std::filesystem::path& path) = 0;
   // A second name for the file `from`; fails when `to` exists.
   virtual IoStatus hard_link(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
-  // Replaces an existing file of the destination name.
+  // Replaces an existing file of the destination name; copies only a
+  // regular file.
   virtual IoStatus copy_file(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   // Makes the renames inside the folder durable where the system needs it;
   // a failure changes nothing for the caller.

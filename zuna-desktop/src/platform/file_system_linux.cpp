@@ -77,6 +77,7 @@ IoResult<std::string> read_at_most(int fd, std::uint64_t most) {
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   ~FileDescriptor() {
@@ -88,6 +89,25 @@ class FileDescriptor {
  private:
   int fd_;
 };
+
+std::unexpected<IoError> not_a_regular_file() {
+  return std::unexpected(IoError{IoErrorKind::Other, 0, kNotARegularFileText});
+}
+
+// Opening a pipe would wait for its other end, a device could be read
+// without end: neither is ever opened as a file.
+IoResult<FileDescriptor> open_regular(const std::filesystem::path& path, int flags) {
+  FileDescriptor fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+  if (fd.get() < 0) {
+    // A pipe without a reader, opened for writing without waiting.
+    if (errno == ENXIO) return not_a_regular_file();
+    return fail();
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return fail();
+  if (!S_ISREG(st.st_mode)) return not_a_regular_file();
+  return fd;
+}
 
 FolderSafety safety_of(const struct stat& st) {
   if (st.st_uid != ::geteuid()) return FolderSafety::ForeignOwner;
@@ -118,28 +138,18 @@ class PosixFileSystem final : public FileSystem {
     return {};
   }
 
-  IoResult<std::string> read_file(const std::filesystem::path& path, std::uint64_t limit) override {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return fail();
-    return read_at_most(fd.get(), limit + 1);
-  }
-
   IoResult<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t limit) override {
-    // Opening a pipe for reading would wait for a writer.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return fail();
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return fail();
-    if (!S_ISREG(st.st_mode)) return std::unexpected(IoError{IoErrorKind::Other, 0, kNotARegularFileText});
-    return read_at_most(fd.get(), limit + 1);
+    auto fd = open_regular(path, O_RDONLY);
+    if (!fd) return std::unexpected(std::move(fd).error());
+    return read_at_most(fd->get(), limit + 1);
   }
 
   IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) override {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return fail();
+    auto fd = open_regular(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    if (!fd) return std::unexpected(std::move(fd).error());
     // A file left from before may carry wider rights.
-    (void)::fchmod(fd, 0600);
-    return std::make_unique<PosixWritableFile>(fd);
+    (void)::fchmod(fd->get(), 0600);
+    return std::make_unique<PosixWritableFile>(fd->release());
   }
 
   IoResult<std::unique_ptr<WritableFile>> create_new_file(const std::filesystem::path& path) override {
@@ -164,21 +174,21 @@ class PosixFileSystem final : public FileSystem {
   }
 
   IoStatus copy_file(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0) return fail();
-    FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (out.get() < 0) return fail();
+    auto in = open_regular(from, O_RDONLY);
+    if (!in) return std::unexpected(std::move(in).error());
+    auto out = open_regular(to, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    if (!out) return std::unexpected(std::move(out).error());
     char buffer[65536];
     for (;;) {
-      const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+      const ssize_t n = ::read(in->get(), buffer, sizeof buffer);
       if (n < 0) {
         if (errno == EINTR) continue;
         return fail();
       }
       if (n == 0) break;
-      if (auto r = write_all(out.get(), std::string_view(buffer, static_cast<std::size_t>(n))); !r) return r;
+      if (auto r = write_all(out->get(), std::string_view(buffer, static_cast<std::size_t>(n))); !r) return r;
     }
-    if (::close(out.release()) != 0) return fail();
+    if (::close(out->release()) != 0) return fail();
     return {};
   }
 

@@ -105,12 +105,6 @@ class Win32FileSystem final : public FileSystem {
     return {};
   }
 
-  IoResult<std::string> read_file(const std::filesystem::path& path, std::uint64_t limit) override {
-    Handle file(open_for_reading(path));
-    if (!file.valid()) return fail();
-    return read_at_most(file.get(), limit + 1);
-  }
-
   IoResult<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t limit) override {
     // A folder does not open without backup semantics; a pipe or a device
     // opens, but is no disk file.

@@ -11,6 +11,7 @@
 #include "platform/tray.hpp"
 #include "shell/instance_name.hpp"
 #include "shell/main_window.hpp"
+#include "shell/system_services.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -19,10 +20,10 @@ std::unique_ptr<App> create_main_app(Clipboard& clipboard, const std::vector<std
   // The program's own Ctrl with plus, minus and 0 set the text scale; the
   // toolkit has no keyboard zoom, and its mouse-wheel zoom stays off.
   ImGui::GetIO().FontAllowUserScaling = false;
-  AppServices services;
+  AppServices services = system_services();
   services.clipboard = &clipboard;
   services.tray = &platform::system_tray();
-  return std::make_unique<App>(app_new(arguments, std::move(services)));
+  return app_or_exit(arguments, std::move(services));
 }
 
 }  // namespace

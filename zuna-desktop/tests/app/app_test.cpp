@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "app/app.hpp"
@@ -51,6 +52,49 @@ TEST_F(AppTest, StartsEmptyWithoutAnyFile) {
   EXPECT_EQ(app.theme, Theme::System);
 }
 
+// Nothing is left to default to the machine's own: an App without one of
+// the services it needs is not built, and the error names the missing one.
+TEST_F(AppTest, IsNotBuiltWithoutAServiceItNeeds) {
+  EXPECT_EQ(missing_service(AppServices{}), "files");
+  const std::vector<std::pair<std::string, std::function<void(AppServices&)>>> forgotten{
+      {"files", [](AppServices& s) { s.files = nullptr; }},
+      {"clock", [](AppServices& s) { s.clock = nullptr; }},
+      {"data_folder", [](AppServices& s) { s.data_folder = nullptr; }},
+      {"file_dialog", [](AppServices& s) { s.file_dialog = nullptr; }},
+      {"start_bridge", [](AppServices& s) { s.start_bridge = nullptr; }},
+      {"autostart", [](AppServices& s) { s.autostart = nullptr; }},
+      {"program_path", [](AppServices& s) { s.program_path = nullptr; }},
+      {"native_messaging_hosts", [](AppServices& s) { s.native_messaging_hosts = nullptr; }},
+      {"folder_opener", [](AppServices& s) { s.folder_opener = nullptr; }},
+  };
+  for (const auto& [name, forget] : forgotten) {
+    AppServices s = services();
+    forget(s);
+    auto app = app_new({"zarvel"}, std::move(s));
+    ASSERT_FALSE(app) << name;
+    EXPECT_EQ(app.error(), "no " + name + " service");
+  }
+  EXPECT_TRUE(files.log.empty());
+
+  // Those that come with a window may be missing.
+  AppServices windowless = services();
+  windowless.clipboard = nullptr;
+  windowless.forget_text_edit_state = nullptr;
+  EXPECT_TRUE(app_new({"zarvel"}, std::move(windowless)));
+}
+
+// A bridge whose thread did not start ends the program, which the shell
+// reports.
+TEST_F(AppTest, IsNotBuiltWhenTheBridgesThreadDoesNotStart) {
+  AppServices s = services();
+  s.start_bridge = [](FileSystem&, const std::filesystem::path&) -> std::expected<bridge::BridgeStart, std::string> {
+    return std::unexpected(std::string("köprü iş parçacığı başlatılamadı"));
+  };
+  auto app = app_new({"zarvel"}, std::move(s));
+  ASSERT_FALSE(app);
+  EXPECT_EQ(app.error(), "köprü iş parçacığı başlatılamadı");
+}
+
 TEST_F(AppTest, ReadsTheMarkerAndTheAppearanceAtStart) {
   std::filesystem::create_directories(data);
   write_bytes(data / "ayar.json", R"({"olcek":104,"tema":"koyu"})");
@@ -72,9 +116,9 @@ TEST_F(AppTest, BuildsInItsOrder) {
   write_vault();
   App app = make();
   const std::vector<std::string> expected = {
-      "create_folders .zarvel", "metadata audit.jsonl", "metadata audit.jsonl.bak", "read_file yedek.json",
-      "metadata zuna.json",     "read_file ayar.json",  "read_file ayar.json",      "metadata zuna.json",
-      "read_file zuna.json",
+      "create_folders .zarvel",      "metadata audit.jsonl",        "metadata audit.jsonl.bak",
+      "read_regular_file yedek.json", "metadata zuna.json",          "read_regular_file ayar.json",
+      "read_regular_file ayar.json",  "metadata zuna.json",          "read_regular_file zuna.json",
   };
   EXPECT_EQ(files.log, expected);
   EXPECT_TRUE(app.vault_file_exists);
@@ -90,6 +134,29 @@ TEST_F(AppTest, GoesOnWhenTheDataFolderCannotBeMade) {
   App app = make();
   EXPECT_TRUE(app.error_text.empty());
   EXPECT_FALSE(app.vault_file_exists);
+}
+
+// Both files are small; one past 64 KiB is no file of ours (a link to a
+// device or a huge file would else be read to its end) and counts as
+// unusable: the default appearance, a paused automatic copy.
+TEST_F(AppTest, TheAppearanceAndTheMarkerAreReadUpTo64KiB) {
+  std::filesystem::create_directories(data);
+  const auto padded = [](std::string_view json, std::size_t size) {
+    std::string text(json);
+    text.insert(text.size() - 1, size - text.size(), ' ');
+    return text;
+  };
+  for (const std::size_t size : {std::size_t{65536}, std::size_t{65537}}) {
+    SCOPED_TRACE(size);
+    const bool read = size == 65536;
+    write_bytes(data / "ayar.json", padded(R"({"olcek":130,"tema":"koyu"})", size));
+    write_bytes(data / "yedek.json", padded(R"({"klasor":"/yedek"})", size));
+    App app = make();
+    EXPECT_EQ(app.scale_percent, read ? 130u : 100u);
+    EXPECT_EQ(app.theme, read ? Theme::Dark : Theme::System);
+    EXPECT_EQ(app.marker.klasor, read ? std::optional<std::string>("/yedek") : std::nullopt);
+    EXPECT_EQ(app.marker_unreadable, !read);
+  }
 }
 
 TEST_F(AppTest, OffersThePreviousFileOnlyWhenTheVaultFileIsMissing) {

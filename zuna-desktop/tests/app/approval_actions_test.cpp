@@ -275,9 +275,11 @@ TEST_F(ApprovalTest, TheSecondsLeftCountDownFrom59) {
 
 TEST_F(AppTest, TheBridgeStartsWithTheAppAndItsFileGoesWithIt) {
   AppServices s = services();
-  s.start_bridge = nullptr;  // the real one
+  s.start_bridge = [](FileSystem& files, const std::filesystem::path& folder) {
+    return bridge::start_bridge(files, folder);
+  };
   {
-    App app = app_new({"zarvel"}, std::move(s));
+    App app = make(std::move(s));
     ASSERT_TRUE(app.bridge_file);
     EXPECT_EQ(app.bridge_file->path(), data / "bridge.json");
     auto fields = bridge::read_bridge_file_text(testing::read_bytes(data / "bridge.json").value_or(""));

@@ -141,11 +141,12 @@ TEST_F(AuditReport, RefusesToReplaceTheProgramsOwnFiles) {
 }
 
 // Whichever step fails, an earlier report of that name stays whole, no
-// temporary file is left and nothing is recorded.
+// temporary file is left and nothing is recorded. (The first call removes
+// whatever lies under the temporary name; a failure there changes nothing.)
 TEST_F(AuditReport, AFailedWriteLeavesTheOldReportWhole) {
   write_bytes(target, "eski rapor");
   const AuditLog before = app.audit_log;
-  for (int step = 1; step <= 5; ++step) {
+  for (int step = 2; step <= 6; ++step) {
     SCOPED_TRACE(step);
     files.calls = 0;
     files.log.clear();
@@ -163,7 +164,7 @@ TEST_F(AuditReport, AFailedWriteLeavesTheOldReportWhole) {
 
 TEST_F(AuditReport, AnAuditLogThatCannotBeWrittenStillReportsTheReport) {
   files.calls = 0;
-  files.fail_at = 6;  // the first call of the audit log's rewrite
+  files.fail_at = 7;  // the first call of the audit log's rewrite
   files.fail_rest = true;
   write_audit_report(app, target);
   EXPECT_TRUE(std::filesystem::exists(target));

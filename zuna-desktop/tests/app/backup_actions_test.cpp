@@ -83,7 +83,7 @@ TEST_F(BackupActions, ExportThenMergeIntoAnEmptiedVaultRestoresEveryEntry) {
   EXPECT_EQ(newest(), (AuditEvent{clock.unix, "Ayşe", "export", path_display_text(backup)}));
   EXPECT_EQ(app.marker.son_export, clock.unix);
   EXPECT_TRUE(app.backup_form.backup_password.empty());
-  const std::string temporary = "create_private_file " + (home / "arşiv.json.tmp").filename().string();
+  const std::string temporary = "create_new_file " + (home / "arşiv.json.tmp").filename().string();
   EXPECT_NE(std::ranges::find(files.log, temporary), files.log.end());
   EXPECT_FALSE(std::filesystem::exists(home / "arşiv.json.tmp"));
   EXPECT_TRUE(read_bytes(data / "yedek.json")->find("\"son_export\": 1700000000") != std::string::npos);

@@ -123,7 +123,7 @@ TEST_F(LockActions, UnlockSignsInEachRoleWithItsText) {
 TEST_F(LockActions, AWrongPasswordKeepsTheVaultLoadedAndTheFileIsNotReadAgain) {
   write_team();
   App app = make();
-  const int reads = calls_of("read_file");
+  const int reads = calls_of("read_regular_file");
   app.lock_form.unlock_name = "Berk";
   app.lock_form.unlock_password = SecretString("yanlış-parola");
   unlock_action(app);
@@ -137,7 +137,7 @@ TEST_F(LockActions, AWrongPasswordKeepsTheVaultLoadedAndTheFileIsNotReadAgain) {
   app.lock_form.unlock_password = SecretString(kEditorPassword);
   unlock_action(app);
   EXPECT_EQ(app.role, Role::Editor);
-  EXPECT_EQ(calls_of("read_file"), reads);
+  EXPECT_EQ(calls_of("read_regular_file"), reads);
 }
 
 TEST_F(LockActions, UnlockWithoutANameChangesOnlyTheErrorLine) {

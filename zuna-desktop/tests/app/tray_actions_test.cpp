@@ -27,7 +27,7 @@ struct TrayTest : testing::AppTest {
     AppServices s = services();
     s.window = &window;
     s.tray = &tray;
-    return app_new(arguments, std::move(s));
+    return make(std::move(s), arguments);
   }
   // Steps 9 to 13 of a frame.
   void tray_steps(App& a) {

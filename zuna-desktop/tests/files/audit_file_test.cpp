@@ -66,7 +66,7 @@ TEST_F(AuditLoad, MovesADamagedFileAside) {
 TEST_F(AuditLoad, CopiesWhenTheMoveFailsAndWarnsWhenBothFail) {
   write_bytes(log_path, "broken\n");
   FaultyFileSystem faulty;
-  // metadata, read_file, then the rename fails.
+  // metadata, the read, then the rename fails.
   faulty.fail_at = 3;
   LoadedAuditLog loaded = load_audit_log(faulty, log_path, clock);
   EXPECT_EQ(faulty.log.back(), "copy audit.jsonl -> " + aside().filename().string());

@@ -52,13 +52,10 @@ class MisreadingFileSystem final : public FileSystem {
  public:
   IoResult<FileInfo> metadata(const std::filesystem::path& path) override { return inner_.metadata(path); }
   IoStatus create_folders(const std::filesystem::path& path) override { return inner_.create_folders(path); }
-  IoResult<std::string> read_file(const std::filesystem::path& path, std::uint64_t limit) override {
-    auto bytes = inner_.read_file(path, limit);
+  IoResult<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t limit) override {
+    auto bytes = inner_.read_regular_file(path, limit);
     if (bytes && path.filename().string().starts_with("zarvel-kopya-")) (*bytes)[0] ^= 1;
     return bytes;
-  }
-  IoResult<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t limit) override {
-    return inner_.read_regular_file(path, limit);
   }
   IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) override {
     return inner_.create_private_file(path);
@@ -160,7 +157,7 @@ TEST_F(Copy, NamesTheStepThatFailed) {
   auto unread = copy_vault_to_folder(faulty, vault, backups, 3);
   ASSERT_FALSE(unread);
   EXPECT_EQ(unread.error(), "kopya geri okunamadı: No space left on device (os error 28)");
-  EXPECT_EQ(faulty.log.back(), "read_file " + vault_copy_file_name(3));
+  EXPECT_EQ(faulty.log.back(), "read_regular_file " + vault_copy_file_name(3));
   EXPECT_EQ(faulty.log.at(faulty.log.size() - 2), "sync_folder");
 }
 

@@ -11,6 +11,7 @@
 #include "files/vault_file_store.hpp"
 #include "platform/platform.hpp"
 #include "shell/main_window.hpp"
+#include "shell/system_services.hpp"
 #include "zuna/entries.hpp"
 
 namespace zuna::desktop {
@@ -19,9 +20,9 @@ namespace {
 bridge::ReplyReceiver unread_answer;
 
 std::unique_ptr<App> approval_app(Clipboard& clipboard, const std::vector<std::string>& arguments) {
-  AppServices services;
+  AppServices services = system_services();
   services.clipboard = &clipboard;
-  auto app = std::make_unique<App>(app_new(arguments, std::move(services)));
+  std::unique_ptr<App> app = app_or_exit(arguments, std::move(services));
   VaultMeta meta;
   std::vector<SecretEntry> secrets;
   for (const auto& [name, vkn] : {std::pair{"Örnek Gıda Ltd. Şti.", "1234567890"},

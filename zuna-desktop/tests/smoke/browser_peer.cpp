@@ -20,6 +20,7 @@
 #include "files/vault_file_store.hpp"
 #include "platform/platform.hpp"
 #include "shell/main_window.hpp"
+#include "shell/system_services.hpp"
 #include "ui/test_hooks.hpp"
 #include "zuna/entries.hpp"
 
@@ -58,9 +59,9 @@ std::unique_ptr<ButtonReporter> reporter;
 
 std::unique_ptr<App> peer_app(std::string_view state, Clipboard& clipboard,
                               const std::vector<std::string>& arguments) {
-  AppServices services;
+  AppServices services = system_services();
   services.clipboard = &clipboard;
-  auto app = std::make_unique<App>(app_new(arguments, std::move(services)));
+  std::unique_ptr<App> app = app_or_exit(arguments, std::move(services));
   VaultMeta meta;
   meta.public_entries.push_back(new_public_entry("Örnek Gıda Ltd. Şti.", "1234567890", "ornek.gida", ""));
   std::vector<SecretEntry> secrets{{meta.public_entries[0].id, SecretString("Gİb-\"şifre\"\\42!")}};

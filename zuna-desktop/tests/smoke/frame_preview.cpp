@@ -30,6 +30,7 @@
 #include "files/vault_file_store.hpp"
 #include "platform/platform.hpp"
 #include "shell/main_window.hpp"
+#include "shell/system_services.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -85,9 +86,9 @@ std::unique_ptr<App> preview_app(std::string_view state, Clipboard& clipboard,
   } else if (state == "oturum" || is_entries_scene(state) || is_backup_or_import_state(state)) {
     vault = write_preview_vault(kVaultFileName);
   }
-  AppServices services;
+  AppServices services = system_services();
   services.clipboard = &clipboard;
-  auto app = std::make_unique<App>(app_new(arguments, std::move(services)));
+  std::unique_ptr<App> app = app_or_exit(arguments, std::move(services));
   if (vault) {
     app->vault = std::move(*vault);
     app->vault_file_exists = true;

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "app/app.hpp"
 #include "app/session_actions.hpp"
 #include "files/vault_file_store.hpp"
+#include "support/fake_autostart.hpp"
+#include "support/fake_services.hpp"
 #include "support/test_support.hpp"
 #include "zuna/entries.hpp"
 
@@ -40,6 +44,8 @@ inline std::expected<bridge::BridgeStart, std::string> bridge_off(FileSystem&, c
   return bridge::BridgeStart{};
 }
 
+// Every service the App has, none of them the machine's own: the files in
+// a temporary folder, the rest in memory.
 struct AppTest : ::testing::Test {
   TempFolder home;
   std::filesystem::path data = home / ".zarvel";
@@ -47,6 +53,9 @@ struct AppTest : ::testing::Test {
   RecordingClipboard clipboard;
   FaultyFileSystem files;
   FakeFileDialog dialog;
+  FakeAutostart autostart;
+  RecordingHosts hosts;
+  RecordingFolderOpener opener;
   int forgotten_edits = 0;  // calls of forget_text_edit_state
 
   AppServices services() {
@@ -58,9 +67,19 @@ struct AppTest : ::testing::Test {
     s.data_folder = [this] { return data; };
     s.forget_text_edit_state = [this] { ++forgotten_edits; };
     s.start_bridge = bridge_off;
+    s.autostart = &autostart;
+    s.program_path = [this] { return std::expected<std::filesystem::path, std::string>(home / "Zarvel" / "zarvel"); };
+    s.native_messaging_hosts = &hosts;
+    s.folder_opener = &opener;
     return s;
   }
-  App make(const std::vector<std::string>& arguments = {"zarvel"}) { return app_new(arguments, services()); }
+  App make(const std::vector<std::string>& arguments = {"zarvel"}) { return make(services(), arguments); }
+  // An App that cannot be built fails the test with the reason.
+  static App make(AppServices s, const std::vector<std::string>& arguments = {"zarvel"}) {
+    auto app = app_new(arguments, std::move(s));
+    if (!app) throw std::runtime_error("app_new: " + app.error());
+    return std::move(*app);
+  }
   void write_vault() {
     std::filesystem::create_directories(data);
     ASSERT_TRUE(write_vault_file(system_file_system(), data / "zuna.json", unlocked_vault().file));

@@ -1,7 +1,7 @@
 #pragma once
 // The extension's set-up with test services: the program in a folder of
-// its own with the relay beside it, a browser registration that records
-// and can refuse, a file manager that records and can fail.
+// its own with the relay beside it, and the fixture's browser registration
+// and file manager.
 
 #include <algorithm>
 #include <string>
@@ -12,36 +12,11 @@
 
 namespace zuna::desktop::testing {
 
-struct RecordingHosts final : NativeMessagingHosts {
-  std::vector<std::filesystem::path> copies;
-  std::vector<std::pair<std::string, std::filesystem::path>> registered;
-  bool refuse = false;
-
-  std::vector<std::filesystem::path> manifest_copies(std::string_view) override { return copies; }
-  IoStatus register_manifest(std::string_view host_name, const std::filesystem::path& manifest) override {
-    if (refuse) return std::unexpected(IoError{IoErrorKind::PermissionDenied, 5, "Access is denied. (os error 5)"});
-    registered.emplace_back(host_name, manifest);
-    return {};
-  }
-};
-
-struct RecordingFolderOpener final : FolderOpener {
-  std::vector<std::filesystem::path> opened;
-  std::optional<IoError> error;
-  IoStatus open_folder(const std::filesystem::path& folder) override {
-    if (error) return std::unexpected(*error);
-    opened.push_back(folder);
-    return {};
-  }
-};
-
 // A signed-in "yönetici" whose program lies in `program_folder` with the
 // relay `zuna-bridge.exe` beside it.
 struct ExtensionSetUp : SignedIn {
   std::filesystem::path program_folder = home / "Program Dosyaları" / "Zarvel";
   std::filesystem::path relay = program_folder / "zuna-bridge.exe";
-  RecordingHosts hosts;
-  RecordingFolderOpener opener;
 
   void SetUp() override {
     SignedIn::SetUp();
@@ -49,8 +24,6 @@ struct ExtensionSetUp : SignedIn {
     std::filesystem::create_directories(program_folder);
     write_bytes(relay, "relay");
     app.services.program_path = [this] { return program_folder / "zarvel.exe"; };
-    app.services.native_messaging_hosts = &hosts;
-    app.services.folder_opener = &opener;
   }
 
   std::filesystem::path extension_file(std::string_view relative_name) const {

@@ -115,12 +115,8 @@ class FaultyFileSystem final : public FileSystem {
   IoStatus create_folders(const std::filesystem::path& path) override {
     return run("create_folders", path, [&] { return inner_.create_folders(path); });
   }
-  IoResult<std::string> read_file(const std::filesystem::path& path, std::uint64_t limit) override {
-    return run("read_file", path, [&] { return inner_.read_file(path, limit); });
-  }
   IoResult<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t limit) override {
-    if (enter("read_regular_file", path)) return fail();
-    return inner_.read_regular_file(path, limit);
+    return run("read_regular_file", path, [&] { return inner_.read_regular_file(path, limit); });
   }
   IoResult<std::unique_ptr<WritableFile>> create_private_file(const std::filesystem::path& path) override {
     return run("create_private_file", path, [&] { return wrap(inner_.create_private_file(path), path); });
