@@ -293,26 +293,39 @@ TEST(ConnectionHandler, SlowPeerIsClosedAtTheHandshakeDeadline) {
   EXPECT_LT(took, 4500ms);
 }
 
-TEST(ConnectionHandler, NinthIdlePeerIsClosedAndTheBridgeGoesOnServing) {
+TEST(ConnectionHandler, ANewcomerEndsTheOldestPeerStillInItsHandshake) {
   BridgeTimings timings;
-  timings.handshake = 2s;
+  timings.handshake = 20s;  // every close below comes from a newcomer
   RunningBridge bridge(timings);
   std::vector<std::unique_ptr<Peer>> idle;
-  for (int i = 0; i < 8; ++i) idle.push_back(std::make_unique<Peer>(bridge.port()));
-  std::this_thread::sleep_for(200ms);  // all eight accepted and in their handshake
+  for (int i = 0; i < 8; ++i) {
+    idle.push_back(std::make_unique<Peer>(bridge.port(), 2s));
+    // Accepted one by one, in this order.
+    ASSERT_TRUE(eventually([&] { return bridge.handshakes->waiting() == idle.size(); }));
+  }
 
-  Peer ninth(bridge.port(), 1s);
+  // The ninth takes the place of the first, not the first's of the ninth.
+  Peer ninth(bridge.port());
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(ninth.closed_by_bridge());
+  EXPECT_TRUE(idle[0]->closed_by_bridge());
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  EXPECT_TRUE(ninth.authenticate(bridge.token()));
+  EXPECT_EQ(ninth.exchange(R"({"type":"ping"})"), kPong);
+  for (std::size_t i = 1; i < idle.size(); ++i) EXPECT_TRUE(idle[i]->still_open()) << i;
 
-  // One of the eight finishes its handshake and is served.
-  EXPECT_TRUE(idle[0]->authenticate(bridge.token()));
-  EXPECT_EQ(idle[0]->exchange(R"({"type":"ping"})"), kPong);
-  // The others run out of time and make room for a new peer.
-  for (std::size_t i = 1; i < idle.size(); ++i) EXPECT_TRUE(idle[i]->closed_by_bridge());
-  auto fresh = bridge.authenticated_peer();
-  EXPECT_EQ(fresh->exchange(R"({"type":"ping"})"), kPong);
+  // An authenticated peer holds no place: the next newcomer fills the one
+  // it left, the one after ends the oldest of the seven still waiting.
+  ASSERT_TRUE(eventually([&] { return bridge.handshakes->waiting() == 7; }));
+  Peer tenth(bridge.port());
+  ASSERT_TRUE(eventually([&] { return bridge.handshakes->waiting() == 8; }));
+  EXPECT_TRUE(idle[1]->still_open());
+  Peer eleventh(bridge.port());
+  EXPECT_TRUE(idle[1]->closed_by_bridge());
+  for (std::size_t i = 2; i < idle.size(); ++i) EXPECT_TRUE(idle[i]->still_open()) << i;
+  EXPECT_TRUE(idle[2]->authenticate(bridge.token()));
+  EXPECT_TRUE(tenth.authenticate(bridge.token()));
+  EXPECT_TRUE(eleventh.authenticate(bridge.token()));
+  EXPECT_EQ(bridge.handshakes->waiting(), 5u);
 }
 
 #ifndef _WIN32
@@ -320,18 +333,18 @@ TEST(ConnectionHandler, ConnectionWhoseTimeLimitsCannotBeSetIsClosedAtOnce) {
   // A pipe takes no socket options: the handler must neither read nor wait.
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
-  auto unauthenticated = make_connection_counter();
+  auto handshakes = HandshakeQueue::make(kMaxUnauthenticatedConnections);
   ConnectionContext context{.socket = platform::Socket(fds[1]),
                             .token = std::string(64, 'a'),
                             .request_sender = {},
                             .active_connections = make_connection_counter(),
-                            .handshake_slot = ConnectionSlot::take(unauthenticated, kMaxUnauthenticatedConnections)};
-  EXPECT_EQ(unauthenticated->load(), 1u);
+                            .handshake_place = handshakes->enter(fds[1])};
+  EXPECT_EQ(handshakes->waiting(), 1u);
   handle_bridge_connection(std::move(context));
   char byte = 0;
   EXPECT_EQ(::read(fds[0], &byte, 1), 0);  // closed, nothing written
   ::close(fds[0]);
-  EXPECT_EQ(unauthenticated->load(), 0u);
+  EXPECT_EQ(handshakes->waiting(), 0u);
 }
 #endif
 
