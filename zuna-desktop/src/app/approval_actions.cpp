@@ -143,6 +143,8 @@ std::int64_t approval_seconds_left(const App& app) {
   return std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::seconds>(left).count());
 }
 
+std::string approval_filter_line(std::string_view hint) { return "Eklentideki filtre: " + one_line_text(hint); }
+
 std::string pick_query(std::string_view search) { return to_lower_case(trim_unicode_white_space(search)); }
 
 std::optional<PickCandidate> next_pick_candidate(const std::vector<PublicEntry>& entries, std::string_view query,
