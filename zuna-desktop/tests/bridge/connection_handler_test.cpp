@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 #include "bridge/bridge_timings.hpp"
@@ -326,6 +328,64 @@ TEST(ConnectionHandler, ANewcomerEndsTheOldestPeerStillInItsHandshake) {
   EXPECT_TRUE(tenth.authenticate(bridge.token()));
   EXPECT_TRUE(eleventh.authenticate(bridge.token()));
   EXPECT_EQ(bridge.handshakes->waiting(), 5u);
+}
+
+TEST(ConnectionHandler, SilentPeersAreEndedBeforeOnesWhoseBytesWait) {
+  // The connection threads are held back, so that what the peers send
+  // stays unread until the end.
+  struct Held {
+    std::mutex mutex;
+    std::vector<std::move_only_function<void()>> bodies;
+  };
+  auto held = std::make_shared<Held>();
+  AcceptHooks hooks;
+  hooks.start_thread = [held](std::move_only_function<void()> body) {
+    const std::lock_guard lock(held->mutex);
+    held->bodies.push_back(std::move(body));
+    return true;
+  };
+  BridgeTimings timings;
+  timings.handshake = 20s;
+  RunningBridge bridge(timings, hooks);
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (int i = 0; i < 8; ++i) {
+    peers.push_back(std::make_unique<Peer>(bridge.port(), 2s));
+    ASSERT_TRUE(eventually([&] { return bridge.handshakes->waiting() == peers.size(); }));
+  }
+  // The second sends its token, the first is a byte into its frame.
+  peers[1]->send(handshake_text(bridge.token()));
+  peers[0]->send_raw("\x10");
+  std::this_thread::sleep_for(100ms);
+
+  // Newcomers end the silent ones, oldest first, then the oldest of all.
+  std::vector<std::unique_ptr<Peer>> newcomers;
+  for (std::size_t silent = 2; silent < peers.size(); ++silent) {
+    newcomers.push_back(std::make_unique<Peer>(bridge.port(), 2s));
+    EXPECT_TRUE(peers[silent]->closed_by_bridge()) << silent;
+    EXPECT_TRUE(peers[0]->still_open() && peers[1]->still_open()) << silent;
+  }
+  // Now the first two and newcomers, which are silent too: the oldest of
+  // these goes first.
+  newcomers.push_back(std::make_unique<Peer>(bridge.port(), 2s));
+  EXPECT_TRUE(newcomers.front()->closed_by_bridge());
+  EXPECT_TRUE(peers[0]->still_open() && peers[1]->still_open());
+  // Bytes wait on every one: the oldest of all goes.
+  for (std::size_t i = 1; i < newcomers.size(); ++i) newcomers[i]->send_raw("\x10");
+  std::this_thread::sleep_for(100ms);
+  Peer last(bridge.port(), 2s);
+  EXPECT_TRUE(peers[0]->closed_by_bridge());
+  EXPECT_TRUE(peers[1]->still_open());
+  for (std::size_t i = 1; i < newcomers.size(); ++i) EXPECT_TRUE(newcomers[i]->still_open()) << i;
+
+  // The threads start: the second was kept for its token.
+  std::vector<std::move_only_function<void()>> bodies;
+  {
+    const std::lock_guard lock(held->mutex);
+    bodies = std::move(held->bodies);
+  }
+  for (auto& body : bodies) ASSERT_TRUE(start_detached_thread(std::move(body)));
+  EXPECT_EQ(peers[1]->reply(), kOk);
+  EXPECT_EQ(peers[1]->exchange(R"({"type":"ping"})"), kPong);
 }
 
 #ifndef _WIN32
