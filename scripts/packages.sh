@@ -35,9 +35,9 @@ FUZZ_PACKAGES="clang-19 libclang-rt-19-dev"
 # The desktop program (Dear ImGui on GLFW and OpenGL, its font, zenity for
 # the already-running message, GTK 3 for the tray icon) and its GUI tests
 # under Xvfb (trayer as the tray host; xclip reads a copied password back
-# from the X clipboard).
-DESKTOP_PACKAGES="libimgui-dev libglfw3-dev libgl-dev libx11-dev libgtk-3-dev fonts-dejavu-core zenity xvfb xauth xdotool xclip imagemagick trayer"
-# The extension end to end in a real browser (scripts/browser-e2e).
+# from the X clipboard; openbox is the window manager of the tray test).
+DESKTOP_PACKAGES="libimgui-dev libglfw3-dev libgl-dev libx11-dev libgtk-3-dev fonts-dejavu-core zenity xvfb xauth xdotool xclip imagemagick trayer openbox"
+# The extension end to end in a headful browser under openbox (scripts/browser-e2e).
 BROWSER_PACKAGES="chromium openbox"
 # The Windows cross-build and its tests and screenshots under wine on Xvfb;
 # dpkg-dev unpacks the Debian source packages that this build compiles

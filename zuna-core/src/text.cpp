@@ -202,6 +202,21 @@ std::string utf8_lossy(std::string_view text) {
   return out;
 }
 
+std::string one_line_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for_each_scalar(text, [&](char32_t c, std::string_view raw) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+      out += ' ';
+    } else if (c == kReplacement) {
+      append_utf8(out, c);
+    } else {
+      out.append(raw);
+    }
+  });
+  return out;
+}
+
 std::string utf16_to_utf8_lossy(std::u16string_view text) { return from_utf16<false>(text); }
 
 std::string utf16_to_generalized_utf8(std::u16string_view text) { return from_utf16<true>(text); }

@@ -55,6 +55,30 @@ TEST(Utf8, TrimsEveryWhiteSpaceCharacterAndNoOther) {
   EXPECT_EQ(count_scalar_values("ş\xff😀"), 3u);
 }
 
+TEST(Utf8, OneLineTextHasASpaceForEveryControlCharacterAndSeparator) {
+  using namespace std::string_view_literals;
+  const struct {
+    std::string_view text;
+    std::string_view shown;
+  } cases[] = {
+      {"", ""},
+      {"Örnek Gıda Ltd. Şti.", "Örnek Gıda Ltd. Şti."},
+      {"a\nb", "a b"},
+      {"a\r\nb", "a  b"},
+      {"\ta\v\fb\x1b", " a  b "},
+      {"a\0b"sv, "a b"},
+      {"a\x1f\x20\x7e\x7f", "a  ~ "},
+      // C1 from U+0080 to U+009F, next line (U+0085) among them; the
+      // no-break space after them is no control.
+      {"a\u0080b\u0085c\u009fd\u00a0e", "a b c d\u00a0e"},
+      {"satır\u2028ayraç\u2029paragraf", "satır ayraç paragraf"},
+      // Other format characters stay.
+      {"a\u200bb\ufeff", "a\u200bb\ufeff"},
+      {"a\xff" "b\xc3", "a\ufffdb\ufffd"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(one_line_text(c.text), c.shown) << c.text;
+}
+
 TEST(Utf16, PairsSurrogatesAndKeepsOrReplacesTheUnpaired) {
   const std::u16string lone = {u'x', 0xD800, u'y'};
   EXPECT_EQ(utf16_to_utf8_lossy(lone), "x\xEF\xBF\xBDy");

@@ -36,6 +36,11 @@ std::size_t count_scalar_values(std::string_view text) noexcept;
 // Every maximal ill-formed subsequence becomes one U+FFFD.
 std::string utf8_lossy(std::string_view text);
 
+// Outside text for one line, as utf8_lossy gives it with every control
+// character (C0, DEL, C1) and the separators U+2028 and U+2029 as a space:
+// they would break the line or draw as a replacement glyph.
+std::string one_line_text(std::string_view text);
+
 // An unpaired surrogate becomes U+FFFD.
 std::string utf16_to_utf8_lossy(std::u16string_view text);
 

@@ -9,6 +9,7 @@
 #include "app/search_folding.hpp"
 #include "app/tray_actions.hpp"
 #include "zuna/entries.hpp"
+#include "zuna/text.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -141,6 +142,8 @@ std::int64_t approval_seconds_left(const App& app) {
   const auto left = app.pending_approval->deadline - app.services.clock->monotonic();
   return std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::seconds>(left).count());
 }
+
+std::string approval_filter_line(std::string_view hint) { return "Eklentideki filtre: " + one_line_text(hint); }
 
 std::string pick_query(std::string_view search) { return search_query(search); }
 

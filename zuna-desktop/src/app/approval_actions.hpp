@@ -44,6 +44,10 @@ void decide_pending_approval(App& app, const std::optional<ApprovalDecision>& de
 // Whole seconds until the pending approval's deadline, 0 once it passed.
 std::int64_t approval_seconds_left(const App& app);
 
+// "Eklentideki filtre: {}" with the hint made one line; the hint itself is
+// kept as the bridge received it.
+std::string approval_filter_line(std::string_view hint);
+
 struct PickCandidate {
   SecretString id;
   SecretString taxpayer_name;

@@ -68,8 +68,7 @@ void hide_to_tray(App& app) {
     const bool usable = position && position->x > kOffScreenLimit && position->y > kOffScreenLimit;
     app.hidden_pos = usable ? *position : kFallbackPosition;
   }
-  window->move_to(kOffScreenPosition);
-  window->leave_focus_and_taskbar();
+  window->hide();
   app.info_text = kHiddenNotice;
 }
 
@@ -77,9 +76,8 @@ void show_window(App& app) {
   WindowCommands* window = app.services.window;
   if (!window) return;
   if (app.hidden_pos) {
-    window->move_to(*app.hidden_pos);
+    window->show_at(*app.hidden_pos);
     app.hidden_pos.reset();
-    window->return_to_taskbar();
   }
   window->focus();
   window->request_attention();

@@ -1,7 +1,7 @@
 #pragma once
-// The tray and the window's visibility: the close button hides the window
-// far off-screen, where it keeps running its frames, and the tray icon
-// with its menu "Aç" / "Çık" brings it back or ends the program.
+// The tray and the window's visibility: the close button hides the window,
+// which keeps running its frames, and the tray icon with its menu
+// "Aç" / "Çık" brings it back or ends the program.
 
 #include <cstdint>
 #include <span>
@@ -13,8 +13,7 @@ namespace zuna::desktop {
 
 struct App;
 
-inline constexpr WindowPosition kOffScreenPosition{-32000.0f, -32000.0f};
-// A coordinate at or below this counts as off-screen.
+// A saved coordinate at or below this counts as off-screen.
 inline constexpr float kOffScreenLimit = -16000.0f;
 inline constexpr WindowPosition kFallbackPosition{100.0f, 100.0f};
 inline constexpr std::string_view kTrayTooltip = "Zarvel — arka planda çalışıyor";

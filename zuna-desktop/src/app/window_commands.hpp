@@ -1,5 +1,5 @@
 #pragma once
-// What the App asks of its main window: where it is, moving it, bringing it
+// What the App asks of its main window: where it is, hiding it, bringing it
 // forward and closing it. The shell implements it on the real window;
 // tests hand in their own.
 
@@ -18,12 +18,13 @@ class WindowCommands {
   virtual ~WindowCommands() = default;
   // The window's outer position; none when the system does not say.
   virtual std::optional<WindowPosition> outer_position() = 0;
-  virtual void move_to(WindowPosition position) = 0;
-  // Out of sight: the keyboard focus goes to another window and the
-  // taskbar button is dropped, so nothing typed reaches a hidden window.
-  virtual void leave_focus_and_taskbar() = 0;
-  // The taskbar button back; then focus and attention follow.
-  virtual void return_to_taskbar() = 0;
+  // Out of sight while its frames run on: no pixel on screen, no taskbar
+  // button, and the keyboard focus with another window, so nothing typed
+  // reaches a hidden window.
+  virtual void hide() = 0;
+  // Back from hide() at `position` with its taskbar button; focus and
+  // attention follow.
+  virtual void show_at(WindowPosition position) = 0;
   virtual void focus() = 0;
   // The informational kind: the taskbar button flashes.
   virtual void request_attention() = 0;

@@ -32,17 +32,15 @@ void bridge_accept_loop(BridgeContext context, std::stop_token stop) {
       pause();
       continue;
     }
-    // Peers that never finish their handshake hold only these places, and
-    // only for the handshake's time limit.
-    auto handshake_slot =
-        ConnectionSlot::take(context.unauthenticated_connections, kMaxUnauthenticatedConnections);
-    if (!handshake_slot) continue;  // the socket closes here
+    // Peers that never finish their handshake hold only these places, for
+    // the handshake's time limit at most; a newcomer ends the oldest.
+    HandshakePlace place = context.handshakes->enter(accepted->handle());
     ConnectionContext connection{
         .socket = std::move(*accepted),
         .token = context.token,
         .request_sender = context.request_sender,
         .active_connections = context.active_connections,
-        .handshake_slot = std::move(handshake_slot),
+        .handshake_place = std::move(place),
         .timings = context.timings,
     };
     const bool started = context.hooks.start_thread(

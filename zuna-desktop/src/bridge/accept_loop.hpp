@@ -9,6 +9,7 @@
 #include "bridge/request_channel.hpp"
 #include "bridge/bridge_timings.hpp"
 #include "bridge/connection_slot.hpp"
+#include "bridge/handshake_queue.hpp"
 #include "platform/socket.hpp"
 
 namespace zuna::desktop::bridge {
@@ -29,7 +30,7 @@ struct BridgeContext {
   RequestSender request_sender;
   std::string token;
   ConnectionCounter active_connections = make_connection_counter();
-  ConnectionCounter unauthenticated_connections = make_connection_counter();
+  std::shared_ptr<HandshakeQueue> handshakes = HandshakeQueue::make(kMaxUnauthenticatedConnections);
   BridgeTimings timings{};
   AcceptHooks hooks{};
 };

@@ -98,7 +98,7 @@ class Connection {
   bool authenticate() {
     stream_.set_deadline(std::chrono::steady_clock::now() + context_.timings.handshake);
     auto frame = read_frame(reader_);
-    context_.handshake_slot.reset();
+    context_.handshake_place.reset();
     if (!frame || !*frame) return false;
     std::array<std::optional<std::string>, 1> token;
     const Shape shape = read_string_members<1>((*frame)->view(), {"token"}, token);

@@ -10,6 +10,7 @@
 #include "bridge/request_channel.hpp"
 #include "bridge/bridge_timings.hpp"
 #include "bridge/connection_slot.hpp"
+#include "bridge/handshake_queue.hpp"
 #include "bridge/last_ping.hpp"
 #include "platform/socket.hpp"
 
@@ -21,8 +22,9 @@ struct ConnectionContext {
   RequestSender request_sender;
   ConnectionCounter active_connections;
   // The place among connections still in their handshake, given back as
-  // soon as the first frame has been read.
-  std::optional<ConnectionSlot> handshake_slot{};
+  // soon as the first frame has been read; declared after the socket, so
+  // that it goes first.
+  std::optional<HandshakePlace> handshake_place{};
   BridgeTimings timings{};
 };
 

@@ -63,8 +63,11 @@ IoResult<std::size_t> send(const Socket& socket, std::string_view bytes);
 // mean it is still there.
 bool peer_has_closed(const Socket& socket) noexcept;
 
-// Ends both directions, waking a thread blocked on the socket.
-void shutdown_both(const Socket& socket) noexcept;
+// For a thread other than the socket's owner, which keeps the socket with
+// this handle open meanwhile: whether bytes have arrived that nobody has
+// read yet, and ending both directions, which wakes a thread blocked on it.
+bool has_unread_bytes(std::intptr_t handle) noexcept;
+void shutdown_both(std::intptr_t handle) noexcept;
 // Ends the sending direction: the peer reads the end of the stream.
 void shutdown_send(const Socket& socket) noexcept;
 

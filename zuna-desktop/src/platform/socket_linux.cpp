@@ -1,5 +1,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -119,7 +120,12 @@ bool peer_has_closed(const Socket& socket) noexcept {
   }
 }
 
-void shutdown_both(const Socket& socket) noexcept { (void)::shutdown(fd_of(socket), SHUT_RDWR); }
+bool has_unread_bytes(std::intptr_t handle) noexcept {
+  int count = 0;
+  return ::ioctl(static_cast<int>(handle), FIONREAD, &count) == 0 && count > 0;
+}
+
+void shutdown_both(std::intptr_t handle) noexcept { (void)::shutdown(static_cast<int>(handle), SHUT_RDWR); }
 
 void shutdown_send(const Socket& socket) noexcept { (void)::shutdown(fd_of(socket), SHUT_WR); }
 

@@ -167,7 +167,12 @@ bool peer_has_closed(const Socket& socket) noexcept {
   return n == 0;
 }
 
-void shutdown_both(const Socket& socket) noexcept { (void)::shutdown(handle_of(socket), SD_BOTH); }
+bool has_unread_bytes(std::intptr_t handle) noexcept {
+  u_long count = 0;
+  return ::ioctlsocket(static_cast<SOCKET>(handle), FIONREAD, &count) == 0 && count > 0;
+}
+
+void shutdown_both(std::intptr_t handle) noexcept { (void)::shutdown(static_cast<SOCKET>(handle), SD_BOTH); }
 
 void shutdown_send(const Socket& socket) noexcept { (void)::shutdown(handle_of(socket), SD_SEND); }
 

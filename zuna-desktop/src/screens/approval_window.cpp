@@ -43,7 +43,12 @@ void approval_window_body(std::string_view hint, const std::vector<PublicEntry>&
                           std::int64_t seconds_left, std::optional<ApprovalDecision>& decision) {
   body_line("Chrome eklentisi zunadan giriş bilgisi istiyor.", ui_font(kBodyText.size, FontFamily::Strong),
             Tone::MainText);
-  if (!hint.empty()) body_line("Eklentideki filtre: " + std::string(hint), ui_font(kBodyText), Tone::MutedText);
+  if (!hint.empty()) {
+    // One line, cut to the window: the hint is the extension's, not ours.
+    const ImFont* font = ui_font(kBodyText);
+    body_line(fit_text_to_width(font, approval_filter_line(hint), ImGui::GetContentRegionAvail().x), font,
+              Tone::MutedText);
+  }
   body_line(std::to_string(seconds_left) + " sn içinde onaylanmazsa reddedilir.", ui_font(11.0f), Tone::MutedText);
   text_input("##approval_search", pending.search, false, nullptr, false);
 

@@ -16,12 +16,12 @@ std::optional<WindowPosition> GlfwWindowCommands::outer_position() {
   return WindowPosition{static_cast<float>(x), static_cast<float>(y)};
 }
 
-void GlfwWindowCommands::move_to(WindowPosition position) {
-  glfwSetWindowPos(window_, static_cast<int>(std::lround(position.x)), static_cast<int>(std::lround(position.y)));
+void GlfwWindowCommands::hide() { hide_from_desktop(window_); }
+
+void GlfwWindowCommands::show_at(WindowPosition position) {
+  show_on_desktop(window_, static_cast<int>(std::lround(position.x)), static_cast<int>(std::lround(position.y)));
 }
 
-void GlfwWindowCommands::leave_focus_and_taskbar() { desktop::leave_focus_and_taskbar(window_); }
-void GlfwWindowCommands::return_to_taskbar() { desktop::return_to_taskbar(window_); }
 void GlfwWindowCommands::focus() { glfwFocusWindow(window_); }
 void GlfwWindowCommands::request_attention() { glfwRequestWindowAttention(window_); }
 void GlfwWindowCommands::request_repaint() {

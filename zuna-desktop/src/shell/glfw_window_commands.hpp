@@ -16,9 +16,8 @@ class GlfwWindowCommands final : public WindowCommands {
       : window_(window), repaint_(std::move(repaint)) {}
 
   std::optional<WindowPosition> outer_position() override;
-  void move_to(WindowPosition position) override;
-  void leave_focus_and_taskbar() override;
-  void return_to_taskbar() override;
+  void hide() override;
+  void show_at(WindowPosition position) override;
   void focus() override;
   void request_attention() override;
   void request_repaint() override;

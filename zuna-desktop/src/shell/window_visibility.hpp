@@ -1,7 +1,7 @@
 #pragma once
-// What hiding to the tray needs of the system beyond GLFW: the keyboard
-// focus handed to another window and the taskbar button dropped while
-// hidden, and the end of the user's session.
+// What hiding to the tray needs of the system beyond GLFW: a window out of
+// sight without a taskbar button and without the keyboard focus, and the
+// end of the user's session.
 
 #include <functional>
 
@@ -9,8 +9,10 @@ struct GLFWwindow;
 
 namespace zuna::desktop {
 
-void leave_focus_and_taskbar(GLFWwindow* window);
-void return_to_taskbar(GLFWwindow* window);
+// Hidden while the loop goes on drawing its frames.
+void hide_from_desktop(GLFWwindow* window);
+// Back at (x, y), the outer position it was saved at.
+void show_on_desktop(GLFWwindow* window, int x, int y);
 
 // Runs `at_end` when the system ends the session (logoff or shut down)
 // while the window is open; the process does not outlive that. Nothing

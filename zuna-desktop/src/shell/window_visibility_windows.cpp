@@ -34,13 +34,18 @@ void set_tool_window(HWND hwnd, bool tool, int show) {
   ShowWindow(hwnd, show);
 }
 
+// Where a hidden window waits: beyond every monitor, still shown.
+constexpr int kOffScreen = -32000;
+
 }  // namespace
 
-void leave_focus_and_taskbar(GLFWwindow* window) {
+void hide_from_desktop(GLFWwindow* window) {
+  glfwSetWindowPos(window, kOffScreen, kOffScreen);
   if (HWND hwnd = glfwGetWin32Window(window)) set_tool_window(hwnd, true, SW_SHOWNOACTIVATE);
 }
 
-void return_to_taskbar(GLFWwindow* window) {
+void show_on_desktop(GLFWwindow* window, int x, int y) {
+  glfwSetWindowPos(window, x, y);
   if (HWND hwnd = glfwGetWin32Window(window)) set_tool_window(hwnd, false, SW_SHOW);
 }
 

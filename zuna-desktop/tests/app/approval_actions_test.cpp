@@ -72,7 +72,7 @@ TEST_F(ApprovalTest, APickBecomesThePendingApprovalAndBringsTheWindowBack) {
   EXPECT_EQ(app.pending_approval->deadline, clock.mono + std::chrono::seconds(60));
   EXPECT_EQ(events(), std::vector<AuditEvent>{event("bridge-req", "örnek")});
   EXPECT_EQ(app.info_text, "GİB doldurma isteği geldi — onay penceresinden seçin.");
-  EXPECT_EQ(window.commands, (Commands{"move 300 200", "return", "focus", "attention", "repaint"}));
+  EXPECT_EQ(window.commands, (Commands{"show 300 200", "focus", "attention", "repaint"}));
   EXPECT_EQ(answer_of(answer), "(none)");
 }
 

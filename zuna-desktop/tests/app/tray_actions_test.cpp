@@ -55,13 +55,13 @@ TEST_F(TrayTest, TheFirstFrameCreatesTheIconWithItsMenuOnce) {
   EXPECT_TRUE(window.commands.empty());
 }
 
-TEST_F(TrayTest, CloseHidesOffScreenAndAClickRestoresTheFirstSavedPosition) {
+TEST_F(TrayTest, CloseHidesAndAClickRestoresTheFirstSavedPosition) {
   tray_steps();
   window.closing = true;
   tray_steps();
-  EXPECT_EQ(window.commands, (Commands{"cancel-close", "move -32000 -32000", "leave"}));
+  EXPECT_EQ(window.commands, (Commands{"cancel-close", "hide"}));
   EXPECT_FALSE(window.closing);
-  EXPECT_FALSE(window.on_taskbar);
+  EXPECT_TRUE(window.hidden);
   EXPECT_EQ(app.hidden_pos, (WindowPosition{300.0f, 200.0f}));
   EXPECT_EQ(app.info_text, "Zuna tepsi'de bekliyor — tepsideki kalkan simgesine sol tıklayın.");
 
@@ -73,9 +73,9 @@ TEST_F(TrayTest, CloseHidesOffScreenAndAClickRestoresTheFirstSavedPosition) {
   window.commands.clear();
   tray.clicks = {TrayClick::Left};
   tray_steps();
-  EXPECT_EQ(window.commands, (Commands{"move 300 200", "return", "focus", "attention", "repaint"}));
+  EXPECT_EQ(window.commands, (Commands{"show 300 200", "focus", "attention", "repaint"}));
   EXPECT_FALSE(app.hidden_pos);
-  EXPECT_TRUE(window.on_taskbar);
+  EXPECT_FALSE(window.hidden);
 }
 
 TEST_F(TrayTest, APositionOffScreenOrUnknownIsSavedAsTheFallback) {
@@ -92,10 +92,11 @@ TEST_F(TrayTest, APositionOffScreenOrUnknownIsSavedAsTheFallback) {
   };
   for (const Case& c : cases) {
     app.hidden_pos.reset();
+    window.hidden = false;
     window.position = c.position;
     hide_to_tray(app);
     EXPECT_EQ(app.hidden_pos, c.saved);
-    EXPECT_EQ(window.position, kOffScreenPosition);
+    EXPECT_TRUE(window.hidden);
   }
 }
 
@@ -113,7 +114,7 @@ TEST_F(TrayTest, IconClicksAndMenuItems) {
   tray.chosen = {*app.tray_open_id};
   tray_steps();
   EXPECT_FALSE(app.hidden_pos);
-  EXPECT_EQ(window.commands.front(), "move 300 200");
+  EXPECT_EQ(window.commands.front(), "show 300 200");
 
   window.commands.clear();
   tray.clicks = {TrayClick::Double};
@@ -137,7 +138,7 @@ TEST_F(TrayTest, StartedWithTepsiItIsHiddenInTheFirstFrame) {
   tray_steps(hidden);
   EXPECT_FALSE(hidden.start_hidden);
   EXPECT_EQ(hidden.hidden_pos, (WindowPosition{300.0f, 200.0f}));
-  EXPECT_EQ(window.position, kOffScreenPosition);
+  EXPECT_TRUE(window.hidden);
 }
 
 TEST_F(TrayTest, WithoutATrayTheWindowStaysAndItsCloseEndsTheProgram) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 #include "bridge/bridge_timings.hpp"
@@ -293,26 +295,97 @@ TEST(ConnectionHandler, SlowPeerIsClosedAtTheHandshakeDeadline) {
   EXPECT_LT(took, 4500ms);
 }
 
-TEST(ConnectionHandler, NinthIdlePeerIsClosedAndTheBridgeGoesOnServing) {
+TEST(ConnectionHandler, ANewcomerEndsTheOldestPeerStillInItsHandshake) {
   BridgeTimings timings;
-  timings.handshake = 2s;
+  timings.handshake = 20s;  // every close below comes from a newcomer
   RunningBridge bridge(timings);
   std::vector<std::unique_ptr<Peer>> idle;
-  for (int i = 0; i < 8; ++i) idle.push_back(std::make_unique<Peer>(bridge.port()));
-  std::this_thread::sleep_for(200ms);  // all eight accepted and in their handshake
+  for (int i = 0; i < 8; ++i) {
+    idle.push_back(std::make_unique<Peer>(bridge.port(), 2s));
+    // Accepted one by one, in this order.
+    ASSERT_TRUE(eventually([&] { return bridge.handshakes->waiting() == idle.size(); }));
+  }
 
-  Peer ninth(bridge.port(), 1s);
+  // The ninth takes the place of the first, not the first's of the ninth.
+  Peer ninth(bridge.port());
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(ninth.closed_by_bridge());
+  EXPECT_TRUE(idle[0]->closed_by_bridge());
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  EXPECT_TRUE(ninth.authenticate(bridge.token()));
+  EXPECT_EQ(ninth.exchange(R"({"type":"ping"})"), kPong);
+  for (std::size_t i = 1; i < idle.size(); ++i) EXPECT_TRUE(idle[i]->still_open()) << i;
 
-  // One of the eight finishes its handshake and is served.
-  EXPECT_TRUE(idle[0]->authenticate(bridge.token()));
-  EXPECT_EQ(idle[0]->exchange(R"({"type":"ping"})"), kPong);
-  // The others run out of time and make room for a new peer.
-  for (std::size_t i = 1; i < idle.size(); ++i) EXPECT_TRUE(idle[i]->closed_by_bridge());
-  auto fresh = bridge.authenticated_peer();
-  EXPECT_EQ(fresh->exchange(R"({"type":"ping"})"), kPong);
+  // An authenticated peer holds no place: the next newcomer fills the one
+  // it left, the one after ends the oldest of the seven still waiting.
+  ASSERT_TRUE(eventually([&] { return bridge.handshakes->waiting() == 7; }));
+  Peer tenth(bridge.port());
+  ASSERT_TRUE(eventually([&] { return bridge.handshakes->waiting() == 8; }));
+  EXPECT_TRUE(idle[1]->still_open());
+  Peer eleventh(bridge.port());
+  EXPECT_TRUE(idle[1]->closed_by_bridge());
+  for (std::size_t i = 2; i < idle.size(); ++i) EXPECT_TRUE(idle[i]->still_open()) << i;
+  EXPECT_TRUE(idle[2]->authenticate(bridge.token()));
+  EXPECT_TRUE(tenth.authenticate(bridge.token()));
+  EXPECT_TRUE(eleventh.authenticate(bridge.token()));
+  EXPECT_EQ(bridge.handshakes->waiting(), 5u);
+}
+
+TEST(ConnectionHandler, SilentPeersAreEndedBeforeOnesWhoseBytesWait) {
+  // The connection threads are held back, so that what the peers send
+  // stays unread until the end.
+  struct Held {
+    std::mutex mutex;
+    std::vector<std::move_only_function<void()>> bodies;
+  };
+  auto held = std::make_shared<Held>();
+  AcceptHooks hooks;
+  hooks.start_thread = [held](std::move_only_function<void()> body) {
+    const std::lock_guard lock(held->mutex);
+    held->bodies.push_back(std::move(body));
+    return true;
+  };
+  BridgeTimings timings;
+  timings.handshake = 20s;
+  RunningBridge bridge(timings, hooks);
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (int i = 0; i < 8; ++i) {
+    peers.push_back(std::make_unique<Peer>(bridge.port(), 2s));
+    ASSERT_TRUE(eventually([&] { return bridge.handshakes->waiting() == peers.size(); }));
+  }
+  // The second sends its token, the first is a byte into its frame.
+  peers[1]->send(handshake_text(bridge.token()));
+  peers[0]->send_raw("\x10");
+  std::this_thread::sleep_for(100ms);
+
+  // Newcomers end the silent ones, oldest first, then the oldest of all.
+  std::vector<std::unique_ptr<Peer>> newcomers;
+  for (std::size_t silent = 2; silent < peers.size(); ++silent) {
+    newcomers.push_back(std::make_unique<Peer>(bridge.port(), 2s));
+    EXPECT_TRUE(peers[silent]->closed_by_bridge()) << silent;
+    EXPECT_TRUE(peers[0]->still_open() && peers[1]->still_open()) << silent;
+  }
+  // Now the first two and newcomers, which are silent too: the oldest of
+  // these goes first.
+  newcomers.push_back(std::make_unique<Peer>(bridge.port(), 2s));
+  EXPECT_TRUE(newcomers.front()->closed_by_bridge());
+  EXPECT_TRUE(peers[0]->still_open() && peers[1]->still_open());
+  // Bytes wait on every one: the oldest of all goes.
+  for (std::size_t i = 1; i < newcomers.size(); ++i) newcomers[i]->send_raw("\x10");
+  std::this_thread::sleep_for(100ms);
+  Peer last(bridge.port(), 2s);
+  EXPECT_TRUE(peers[0]->closed_by_bridge());
+  EXPECT_TRUE(peers[1]->still_open());
+  for (std::size_t i = 1; i < newcomers.size(); ++i) EXPECT_TRUE(newcomers[i]->still_open()) << i;
+
+  // The threads start: the second was kept for its token.
+  std::vector<std::move_only_function<void()>> bodies;
+  {
+    const std::lock_guard lock(held->mutex);
+    bodies = std::move(held->bodies);
+  }
+  for (auto& body : bodies) ASSERT_TRUE(start_detached_thread(std::move(body)));
+  EXPECT_EQ(peers[1]->reply(), kOk);
+  EXPECT_EQ(peers[1]->exchange(R"({"type":"ping"})"), kPong);
 }
 
 #ifndef _WIN32
@@ -320,18 +393,18 @@ TEST(ConnectionHandler, ConnectionWhoseTimeLimitsCannotBeSetIsClosedAtOnce) {
   // A pipe takes no socket options: the handler must neither read nor wait.
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
-  auto unauthenticated = make_connection_counter();
+  auto handshakes = HandshakeQueue::make(kMaxUnauthenticatedConnections);
   ConnectionContext context{.socket = platform::Socket(fds[1]),
                             .token = std::string(64, 'a'),
                             .request_sender = {},
                             .active_connections = make_connection_counter(),
-                            .handshake_slot = ConnectionSlot::take(unauthenticated, kMaxUnauthenticatedConnections)};
-  EXPECT_EQ(unauthenticated->load(), 1u);
+                            .handshake_place = handshakes->enter(fds[1])};
+  EXPECT_EQ(handshakes->waiting(), 1u);
   handle_bridge_connection(std::move(context));
   char byte = 0;
   EXPECT_EQ(::read(fds[0], &byte, 1), 0);  // closed, nothing written
   ::close(fds[0]);
-  EXPECT_EQ(unauthenticated->load(), 0u);
+  EXPECT_EQ(handshakes->waiting(), 0u);
 }
 #endif
 

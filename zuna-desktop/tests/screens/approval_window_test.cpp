@@ -70,6 +70,44 @@ TEST_F(ApprovalWindow, WithoutAHintThereIsNoFilterLine) {
   for (const std::string& label : ui->labels()) EXPECT_NE(label.rfind("Eklentideki filtre", 0), 0u) << label;
 }
 
+TEST_F(ApprovalWindow, TheHintIsShownOnOneLineCutToTheWindow) {
+  // The filter line as drawn: one line as high as the first, inside the
+  // window's edge.
+  const auto filter_line = [&]() -> std::string {
+    for (const std::string& label : ui->labels()) {
+      if (label.rfind("Eklentideki filtre: ", 0) == 0) return label;
+    }
+    return "(none)";
+  };
+  const auto expect_one_line = [&](const std::string& label) {
+    const ImGuiWindow* window = panel(kApprovalWindowTitle);
+    ASSERT_TRUE(window);
+    const ImRect line = ui->rect(label);
+    EXPECT_EQ(line.GetHeight(), ui->rect("Chrome eklentisi zunadan giriş bilgisi istiyor.").GetHeight()) << label;
+    EXPECT_LE(line.Max.x, window->WorkRect.Max.x) << label;
+  };
+
+  const std::string broken = "örnek\nikinci satır\u2028üçüncü\x01\tson";
+  auto first = pick(broken);
+  ui->frame();
+  EXPECT_EQ(filter_line(), "Eklentideki filtre: örnek ikinci satır üçüncü  son");
+  expect_one_line(filter_line());
+  // The audit log keeps the hint as it came.
+  EXPECT_EQ(app.audit_log[app.audit_log.size() - 1].target, broken);
+  ui->click("Vazgeç");
+
+  // The longest hint the bridge passes on: 120 characters.
+  std::string longest;
+  for (int i = 0; i < 12; ++i) longest += "Gıda Ltd. ";
+  auto second = pick(longest);
+  ui->frame();
+  const std::string cut = filter_line();
+  ASSERT_GE(cut.size(), std::string_view("…").size());
+  EXPECT_EQ(cut.substr(cut.size() - std::string_view("…").size()), "…");
+  EXPECT_EQ(longest.rfind(cut.substr(20, cut.size() - 20 - 3), 0), 0u) << cut;
+  expect_one_line(cut);
+}
+
 TEST_F(ApprovalWindow, DoldurAnswersTheLoginAndTheWindowCloses) {
   auto answer = pick("örnek");
   ui->frame();

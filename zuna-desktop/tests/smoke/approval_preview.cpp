@@ -1,7 +1,10 @@
 // The main window signed in with a browser fill request waiting, for the
 // screenshots of the approval window: a fresh vault with three entries,
-// its "yönetici" signed in, and a pick whose answer nobody reads.
-// Usage: zarvel_approval_preview   (HOME or APPDATA names the data folder)
+// its "yönetici" signed in, and a pick whose answer nobody reads; with
+// "--uzun-ipucu" its hint is the longest the bridge passes on, with line
+// breaks and a control character in it.
+// Usage: zarvel_approval_preview [--uzun-ipucu]   (HOME or APPDATA names the data folder)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -18,6 +21,11 @@ namespace zuna::desktop {
 namespace {
 
 bridge::ReplyReceiver unread_answer;
+
+// 120 characters.
+constexpr const char* kLongHint =
+    "Örnek Gıda Ltd. Şti.\nKadıköy Vergi Dairesi\u2028Mükellef listesi 2026\tşube\x01 merkez ve Ankara, İzmir, Bursa "
+    "ve Adana şubeleri.";
 
 std::unique_ptr<App> approval_app(Clipboard& clipboard, const std::vector<std::string>& arguments) {
   AppServices services = system_services();
@@ -45,7 +53,8 @@ std::unique_ptr<App> approval_app(Clipboard& clipboard, const std::vector<std::s
   auto [reply, answer] = bridge::make_reply_channel();
   unread_answer = std::move(answer);
   // As a real request waits: the countdown starts at 59.
-  app->pending_approval = PendingApproval{std::move(reply), "örnek", "",
+  const bool long_hint = std::ranges::find(arguments, std::string_view("--uzun-ipucu")) != arguments.end();
+  app->pending_approval = PendingApproval{std::move(reply), long_hint ? kLongHint : "örnek", "",
                                           app->services.clock->monotonic() + kApprovalTimeLimit};
   return app;
 }

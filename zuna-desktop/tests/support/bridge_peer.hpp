@@ -75,6 +75,9 @@ class Peer {
     return *n == 0;
   }
 
+  // Asks without waiting: the bridge has not closed the connection.
+  bool still_open() const { return !platform::peer_has_closed(socket_); }
+
   void end_sending() { platform::shutdown_send(socket_); }
   void close() { socket_.close(); }
 
@@ -102,6 +105,7 @@ class RunningBridge {
         .hooks = std::move(hooks),
     };
     active_connections = context.active_connections;
+    handshakes = context.handshakes;
     loop_ = std::jthread([context = std::move(context)](std::stop_token stop) mutable {
       bridge_accept_loop(std::move(context), stop);
     });
@@ -127,6 +131,7 @@ class RunningBridge {
   // The GUI's end of the request channel.
   RequestReceiver requests;
   ConnectionCounter active_connections;
+  std::shared_ptr<HandshakeQueue> handshakes;
 
  private:
   std::string token_;

@@ -14,21 +14,19 @@ namespace zuna::desktop::testing {
 struct FakeWindow final : WindowCommands {
   std::optional<WindowPosition> position = WindowPosition{300.0f, 200.0f};
   bool closing = false;  // the close button was pressed, or close() sent
-  bool on_taskbar = true;
-  std::vector<std::string> commands;  // "move x y", "focus", ... in order
+  bool hidden = false;
+  std::vector<std::string> commands;  // "hide", "show x y", "focus", ... in order
 
   std::optional<WindowPosition> outer_position() override { return position; }
-  void move_to(WindowPosition p) override {
+  void hide() override {
+    hidden = true;
+    position = WindowPosition{-32000.0f, -32000.0f};  // where Windows keeps it
+    commands.push_back("hide");
+  }
+  void show_at(WindowPosition p) override {
+    hidden = false;
     position = p;
-    commands.push_back("move " + std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y)));
-  }
-  void leave_focus_and_taskbar() override {
-    on_taskbar = false;
-    commands.push_back("leave");
-  }
-  void return_to_taskbar() override {
-    on_taskbar = true;
-    commands.push_back("return");
+    commands.push_back("show " + std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y)));
   }
   void focus() override { commands.push_back("focus"); }
   void request_attention() override { commands.push_back("attention"); }
