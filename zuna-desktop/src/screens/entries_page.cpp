@@ -273,8 +273,10 @@ void draw_entries_page(App& app) {
       std::max(ImGui::GetContentRegionAvail().y - action_bar_height(app) - ImGui::GetStyle().ItemSpacing.y, 1.0f);
   TableRequests requests;
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+  // The rows scroll inside the card; an empty state taller than the area
+  // scrolls with it.
   ImGui::BeginChild("##entries_table_area", ImVec2(0.0f, table_height), false,
-                    ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
+                    ImGuiWindowFlags_NoBackground | (matches.empty() ? 0 : ImGuiWindowFlags_NoScrollbar));
   ImGui::PopStyleVar();
   requests = entries_table(app, matches);
   if (matches.empty()) records_empty_state(app);

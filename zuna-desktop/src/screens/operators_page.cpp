@@ -1,5 +1,6 @@
 #include "screens/operators_page.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <optional>
@@ -73,15 +74,21 @@ void operator_row(App& app, TableCard& card, const Operator& op, float width, Op
   const TableRow row = card.row(("##operator:" + name).c_str(), tone_colour(Tone::CardFill));
   record_widget(name);
   const ImVec2 after = ImGui::GetCursorScreenPos();
-  paint_row_cell(row, TableColumn{nullptr, kNameX, kNameWidth}, name, ui_font(kBodyText), tone_colour(Tone::MainText));
-  const ImFont* badge_font = ui_font(11.5f, FontFamily::Strong);
-  ImGui::SetCursorScreenPos(
-      ImVec2(row.rect.Min.x + pt(kRoleX), row.rect.GetCenter().y - (badge_font->FontSize + pt(6.0f)) * 0.5f));
   const std::string key = "op:" + name;
   const bool armed = app.pending_delete == key;
   const float button = button_width(armed ? "Onayla?" : "Sil", armed);
-  // On a narrow page the badge gives way to the delete button.
-  status_badge(operator_badge_label(op.role), badge_tone(op.role), width - kRoleX - 16.0f - button);
+  // On a narrow page the badge moves left into the name's cell, which is
+  // cut shorter, so that it stays clear of the delete button; both end
+  // with "…" when even that is not enough.
+  const ImFont* badge_font = ui_font(11.5f, FontFamily::Strong);
+  const std::string_view badge = operator_badge_label(op.role);
+  const float badge_width = to_points(text_width(badge_font, badge)) + 14.0f;
+  const float role_x = std::clamp(width - 16.0f - button - badge_width, kNameX + 60.0f, kRoleX);
+  paint_row_cell(row, TableColumn{nullptr, kNameX, std::min(kNameWidth, role_x - kNameX - 14.0f)}, name,
+                 ui_font(kBodyText), tone_colour(Tone::MainText));
+  ImGui::SetCursorScreenPos(
+      ImVec2(row.rect.Min.x + pt(role_x), row.rect.GetCenter().y - (badge_font->FontSize + pt(6.0f)) * 0.5f));
+  status_badge(badge, badge_tone(op.role), width - role_x - 16.0f - button);
   if (width > kAgeWidth) {
     paint_row_cell(row, TableColumn{nullptr, kAgeX, width - kAgeX - 100.0f}, format_time_ago(op.created_at),
                    ui_font(kBodyText), tone_colour(Tone::MutedText));
