@@ -11,6 +11,7 @@
 #include "ui/test_hooks.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets.hpp"
+#include "ui/wrapping_row.hpp"
 #include "ui/zoom.hpp"
 
 namespace zuna::desktop {
@@ -22,12 +23,14 @@ constexpr float kMinCellWidth = 40.0f;
 
 // Returns whether the export was asked for.
 bool audit_report_export_ui() {
-  const bool clicked = framed_button("Rapor dışa aktar (KVKK)", secondary_look()).clicked;
-  const float button_height = ImGui::GetItemRectSize().y;
-  ImGui::SameLine(0.0f, pt(8.0f));
+  constexpr const char* kButton = "Rapor dışa aktar (KVKK)";
+  constexpr std::string_view kHint = "Yazdırılabilir; yalnız üstveri taşır.";
+  WrappingRow row;
+  row.next(button_width(kButton, false));
+  const bool clicked = framed_button(kButton, secondary_look()).clicked;
   const ImFont* font = ui_font(11.0f);
-  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (button_height - font->FontSize) * 0.5f);
-  text_label("Yazdırılabilir; yalnız üstveri taşır.", font, tone_colour(Tone::MutedText));
+  row.next(to_points(text_width(font, kHint)));
+  row_label(kHint, font, tone_colour(Tone::MutedText), 32.0f);
   return clicked;
 }
 
@@ -35,9 +38,7 @@ void empty_log_notice() {
   add_space(24.0f);
   const ImFont* font = ui_font(kBodyText);
   constexpr std::string_view text = "Henüz kayıtlı olay yok.";
-  const float free = ImGui::GetContentRegionAvail().x - text_width(font, text);
-  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(free * 0.5f, 0.0f));
-  text_label(text, font, tone_colour(Tone::MutedText));
+  centred_label(text, font, tone_colour(Tone::MutedText));
   record_widget(text);
 }
 

@@ -195,11 +195,15 @@ void rotation_reminder_banner(App& app) {
       ImGui::Indent(pt(16.0f));
       const std::size_t count = reminder.overdue.size() + reminder.due_soon.size();
       const float row_height = ui_font(kBodyText)->FontSize + pt(12.0f) + ImGui::GetStyle().ItemSpacing.y;
-      const float height = std::min(static_cast<float>(count) * row_height, pt(140.0f));
+      const float content = static_cast<float>(count) * row_height;
+      const float height = std::min(content, pt(140.0f));
       const float width = banner.inner_right() - ImGui::GetCursorScreenPos().x;
       ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
       ImGui::BeginChild("##rotation_list", ImVec2(width, height), false);
-      const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+      // The states end left of the scroll bar, also in the frame in which
+      // the list first grows past its height, before the bar shows.
+      const float scroll_bar = content > height ? ImGui::GetStyle().ScrollbarSize : 0.0f;
+      const float right = ImGui::GetCursorScreenPos().x + std::min(ImGui::GetContentRegionAvail().x, width - scroll_bar);
       for (const auto* list : {&reminder.overdue, &reminder.due_soon}) {
         for (const RotationItem& item : *list) records_list_row(app, item, right);
       }
@@ -211,14 +215,34 @@ void rotation_reminder_banner(App& app) {
   add_space(8.0f);
 }
 
-float action_bar_height() { return pt(8.0f) + pt(kButtonHeight); }
+constexpr std::string_view kDeviceHint = "Veri cihazda, sunucu yok, kurtarma yok. Doğrulama kodunu siz girersiniz.";
+
+const PublicEntry* entry_with_actions(const App& app) {
+  return app.selected_id && app.role != Role::Viewer ? find_listed_entry(app, *app.selected_id) : nullptr;
+}
+
+const ImFont* hint_font() { return ui_font(11.0f); }
+
+// At least a button high; the hint may take more lines on a narrow page.
+float action_bar_height(const App& app) {
+  float content = pt(kButtonHeight);
+  if (!entry_with_actions(app)) {
+    const float lines = static_cast<float>(
+        wrapped_lines(hint_font(), kDeviceHint, ImGui::GetContentRegionAvail().x).size());
+    content = std::max(content, lines * hint_font()->FontSize);
+  }
+  return pt(8.0f) + content;
+}
 
 void selected_entry_actions(App& app) {
-  const PublicEntry* entry =
-      app.selected_id && app.role != Role::Viewer ? find_listed_entry(app, *app.selected_id) : nullptr;
+  const PublicEntry* entry = entry_with_actions(app);
   if (!entry) {
-    row_label("Veri cihazda, sunucu yok, kurtarma yok. Doğrulama kodunu siz girersiniz.", ui_font(11.0f),
-              tone_colour(Tone::MutedText), kButtonHeight);
+    // Level with the buttons while it takes one line.
+    const float lines = static_cast<float>(
+        wrapped_lines(hint_font(), kDeviceHint, ImGui::GetContentRegionAvail().x).size());
+    const float free = pt(kButtonHeight) - lines * hint_font()->FontSize;
+    if (free > 0.0f) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + free * 0.5f);
+    wrapped_text_label(kDeviceHint, hint_font(), tone_colour(Tone::MutedText));
     return;
   }
   // The name gets what the buttons leave, cut with "…".
@@ -260,11 +284,13 @@ void draw_entries_page(App& app) {
   // The table takes what the action bar at the bottom leaves.
   const std::vector<std::size_t> matches = matching_entries(app.entries, app.search_text);
   const float table_height =
-      std::max(ImGui::GetContentRegionAvail().y - action_bar_height() - ImGui::GetStyle().ItemSpacing.y, 1.0f);
+      std::max(ImGui::GetContentRegionAvail().y - action_bar_height(app) - ImGui::GetStyle().ItemSpacing.y, 1.0f);
   TableRequests requests;
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+  // The rows scroll inside the card; an empty state taller than the area
+  // scrolls with it.
   ImGui::BeginChild("##entries_table_area", ImVec2(0.0f, table_height), false,
-                    ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
+                    ImGuiWindowFlags_NoBackground | (matches.empty() ? 0 : ImGuiWindowFlags_NoScrollbar));
   ImGui::PopStyleVar();
   requests = entries_table(app, matches);
   if (matches.empty()) records_empty_state(app);

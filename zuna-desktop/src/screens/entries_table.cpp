@@ -68,12 +68,6 @@ void empty_icon() {
   painter->AddCircle(square.GetCenter(), pt(3.5f), tone_colour(Tone::Accent), 0, pt(1.5f));
 }
 
-void centred_label(std::string_view text, const ImFont* font, ImU32 colour) {
-  const float free = ImGui::GetContentRegionAvail().x - text_width(font, text);
-  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(free * 0.5f, 0.0f));
-  text_label(text, font, colour);
-}
-
 }  // namespace
 
 EntryColumns entry_columns(float width, bool viewer) {

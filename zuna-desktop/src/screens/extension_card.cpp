@@ -49,7 +49,7 @@ void row_hint(WrappingRow& row, std::string_view hint) {
 
 void extension_status_badge(const App& app) {
   const ExtensionBadge badge = extension_badge(app);
-  status_badge(badge.text, badge_tone(badge.link));
+  status_badge(badge.text, badge_tone(badge.link), to_points(ImGui::GetContentRegionAvail().x));
 }
 
 void extension_prepare_button(App& app) {

@@ -50,7 +50,8 @@ void preview_body(const ImportPreview& preview) {
     line += row.vkn.view();
     line += " · ";
     line += row.userid.view();
-    text_label(line, muted_font, muted);
+    // One line each, cut with "…" on a narrow panel.
+    text_label(fit_text_to_width(muted_font, line, ImGui::GetContentRegionAvail().x), muted_font, muted);
   }
   record_widget("##import_rows");
   ImGui::EndChild();

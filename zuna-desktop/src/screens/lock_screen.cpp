@@ -37,29 +37,6 @@ void wrapped_label(std::string_view text, const ImFont* font, ImU32 colour) {
   ImGui::PopTextWrapPos();
 }
 
-// Each line centred in the column; lines break between words.
-void centred_label(std::string_view text, const ImFont* font, ImU32 colour) {
-  const float width = ImGui::GetContentRegionAvail().x;
-  const float left = ImGui::GetCursorPosX();
-  std::vector<std::string> lines(1);
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find(' ', start), text.size());
-    const std::string_view word = text.substr(start, end - start);
-    std::string candidate = lines.back().empty() ? std::string(word) : lines.back() + " " + std::string(word);
-    if (!lines.back().empty() && text_width(font, candidate) > width) {
-      lines.emplace_back(word);
-    } else {
-      lines.back() = std::move(candidate);
-    }
-    start = end + 1;
-  }
-  for (const std::string& line : lines) {
-    ImGui::SetCursorPosX(left + std::max((width - text_width(font, line)) * 0.5f, 0.0f));
-    text_label(line, font, colour);
-  }
-}
-
 void field_label(std::string_view text) {
   text_label(text, ui_font(kSmallText.size, FontFamily::Strong), tone_colour(Tone::MutedText));
   add_space(-4.0f);
@@ -256,7 +233,8 @@ void run(App& app, LockAction action) {
 
 }  // namespace
 
-LockCardPlacement lock_card_placement(float width, float height, bool vault_file_exists, bool bak_file_exists) {
+LockCardPlacement lock_card_placement(float width, float height, bool vault_file_exists, bool bak_file_exists,
+                                      float drawn_height) {
   float threshold = 780.0f;
   float nominal = 680.0f;
   if (bak_file_exists) {
@@ -267,21 +245,25 @@ LockCardPlacement lock_card_placement(float width, float height, bool vault_file
     nominal = 470.0f;
   }
   LockCardPlacement placement{};
-  placement.card_height = nominal;
+  placement.card_height = std::max(nominal, drawn_height);
   placement.compact = height < threshold;
   placement.column_width = std::min(width, 340.0f);
   placement.content_width = std::max(placement.column_width - 48.0f, 240.0f);
   placement.content_height = std::max(nominal - 48.0f, 300.0f);
   placement.space_above =
-      placement.compact ? 8.0f : std::round(std::max((height - nominal) / 2.0f, 32.0f) * 32.0f) / 32.0f;
+      placement.compact ? 8.0f
+                        : std::round(std::max((height - placement.card_height) / 2.0f, 32.0f) * 32.0f) / 32.0f;
   placement.space_left = std::max((width - placement.column_width) / 2.0f, 0.0f);
   return placement;
 }
 
 void lock_card_column(App& app, const LockCardPlacement& placement) {
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + pt(placement.space_left));
-  Card card(placement.content_width, 16.0f);
-  lock_screen_ui(app, placement.compact);
+  {
+    Card card(placement.content_width, 16.0f);
+    lock_screen_ui(app, placement.compact);
+  }
+  record_widget("##lock_card");
 }
 
 void lock_screen_ui(App& app, bool compact) {

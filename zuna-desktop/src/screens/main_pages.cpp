@@ -15,11 +15,16 @@ namespace {
 
 void draw_lock_card(App& app) {
   ImGui::BeginChild("##lock_scroll", ImVec2(0.0f, 0.0f), false, ImGuiWindowFlags_NoBackground);
+  // The card's height as last drawn, kept by the toolkit with the page.
+  ImGuiStorage& storage = *ImGui::GetStateStorage();
+  const ImGuiID drawn_height = ImGui::GetID("##lock_card_height");
   const ImVec2 available = ImGui::GetContentRegionAvail();
-  const LockCardPlacement placement = lock_card_placement(to_points(available.x), to_points(available.y),
-                                                          app.vault_file_exists, app.bak_file_exists);
+  const LockCardPlacement placement =
+      lock_card_placement(to_points(available.x), to_points(available.y), app.vault_file_exists,
+                          app.bak_file_exists, storage.GetFloat(drawn_height, 0.0f));
   add_space(placement.space_above);
   lock_card_column(app, placement);
+  storage.SetFloat(drawn_height, to_points(ImGui::GetItemRectSize().y));
   ImGui::EndChild();
 }
 

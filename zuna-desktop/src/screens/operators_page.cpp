@@ -1,9 +1,11 @@
 #include "screens/operators_page.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/app.hpp"
 #include "app/operators_actions.hpp"
@@ -17,6 +19,7 @@
 #include "ui/test_hooks.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets.hpp"
+#include "ui/wrapping_row.hpp"
 #include "ui/zoom.hpp"
 
 namespace zuna::desktop {
@@ -71,18 +74,25 @@ void operator_row(App& app, TableCard& card, const Operator& op, float width, Op
   const TableRow row = card.row(("##operator:" + name).c_str(), tone_colour(Tone::CardFill));
   record_widget(name);
   const ImVec2 after = ImGui::GetCursorScreenPos();
-  paint_row_cell(row, TableColumn{nullptr, kNameX, kNameWidth}, name, ui_font(kBodyText), tone_colour(Tone::MainText));
+  const std::string key = "op:" + name;
+  const bool armed = app.pending_delete == key;
+  const float button = button_width(armed ? "Onayla?" : "Sil", armed);
+  // On a narrow page the badge moves left into the name's cell, which is
+  // cut shorter, so that it stays clear of the delete button; both end
+  // with "…" when even that is not enough.
   const ImFont* badge_font = ui_font(11.5f, FontFamily::Strong);
+  const std::string_view badge = operator_badge_label(op.role);
+  const float badge_width = to_points(text_width(badge_font, badge)) + 14.0f;
+  const float role_x = std::clamp(width - 16.0f - button - badge_width, kNameX + 60.0f, kRoleX);
+  paint_row_cell(row, TableColumn{nullptr, kNameX, std::min(kNameWidth, role_x - kNameX - 14.0f)}, name,
+                 ui_font(kBodyText), tone_colour(Tone::MainText));
   ImGui::SetCursorScreenPos(
-      ImVec2(row.rect.Min.x + pt(kRoleX), row.rect.GetCenter().y - (badge_font->FontSize + pt(6.0f)) * 0.5f));
-  status_badge(operator_badge_label(op.role), badge_tone(op.role));
+      ImVec2(row.rect.Min.x + pt(role_x), row.rect.GetCenter().y - (badge_font->FontSize + pt(6.0f)) * 0.5f));
+  status_badge(badge, badge_tone(op.role), width - role_x - 16.0f - button);
   if (width > kAgeWidth) {
     paint_row_cell(row, TableColumn{nullptr, kAgeX, width - kAgeX - 100.0f}, format_time_ago(op.created_at),
                    ui_font(kBodyText), tone_colour(Tone::MutedText));
   }
-  const std::string key = "op:" + name;
-  const bool armed = app.pending_delete == key;
-  const float button = button_width(armed ? "Onayla?" : "Sil", armed);
   ImGui::SetCursorScreenPos(
       ImVec2(row.rect.Max.x - pt(8.0f + button), row.rect.GetCenter().y - pt(16.0f)));
   if (delete_confirm_button(app, key)) requests.remove = name;
@@ -119,16 +129,18 @@ void add_card(App& app, OperatorsRequests& requests) {
   if (text_input("##new_operator_password", form.new_operator_password, true, nullptr, false).submitted) {
     requests.add = true;
   }
+  WrappingRow row;
+  row.next(button_width("Operatör ekle", true));
   if (framed_button("Operatör ekle", accent_look()).clicked) requests.add = true;
   const std::string hint = "asistan rolünde şifre anahtarı üretilmez · en az " + std::to_string(kMinPasswordChars) +
                            " karakter";
-  const float hint_width = text_width(note_font(), hint);
-  // The hint follows the button while the line has room for it.
-  if (ImGui::GetContentRegionAvail().x - ImGui::GetItemRectSize().x - pt(8.0f) >= hint_width) {
-    ImGui::SameLine(0.0f, pt(8.0f));
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (ImGui::GetItemRectSize().y - note_font()->FontSize) * 0.5f);
+  // The hint follows the button while the line has room for it, else it
+  // wraps below it.
+  if (row.next(to_points(text_width(note_font(), hint)))) {
+    row_label(hint, note_font(), tone_colour(Tone::MutedText), 32.0f);
+  } else {
+    wrapped_text_label(hint, note_font(), tone_colour(Tone::MutedText));
   }
-  text_label(hint, note_font(), tone_colour(Tone::MutedText));
 }
 
 void operator_combo(App& app) {
@@ -170,20 +182,23 @@ void fixed_width_password_field(App& app, float width) {
 void password_card(App& app, OperatorsRequests& requests) {
   Card card(card_content_width(), 16.0f);
   card_title("Parola değiştir");
-  // The combo box, the field and the button centred on one 32-point row.
-  const float row_top = ImGui::GetCursorPosY();
-  const auto centre_next = [&](float height) { ImGui::SetCursorPosY(row_top + (pt(32.0f) - height) * 0.5f); };
-  const float field_height = ui_font(kBodyText)->FontSize + pt(12.0f);
-  centre_next(ui_font(kBodyText)->FontSize + pt(16.0f));
+  // The combo box, the field and the button on 32-point lines, each centred
+  // in its line; what does not fit goes on to the next.
+  WrappingRow row;
+  float line_top = ImGui::GetCursorPosY();
+  bool first = true;
+  const auto place_next = [&](float width, float height) {
+    if (!row.next(width) && !std::exchange(first, false)) line_top += pt(32.0f) + ImGui::GetStyle().ItemSpacing.y;
+    ImGui::SetCursorPosY(line_top + (pt(32.0f) - height) * 0.5f);
+  };
+  place_next(200.0f, ui_font(kBodyText)->FontSize + pt(16.0f));
   operator_combo(app);
-  ImGui::SameLine(0.0f, pt(8.0f));
-  centre_next(field_height);
+  place_next(200.0f, ui_font(kBodyText)->FontSize + pt(12.0f));
   fixed_width_password_field(app, 200.0f);
-  ImGui::SameLine(0.0f, pt(8.0f));
-  centre_next(pt(32.0f));
+  place_next(button_width("Değiştir", false), pt(32.0f));
   if (framed_button("Değiştir", secondary_look()).clicked) requests.change = true;
-  text_label("Son yönetici silinemez; kendi hesabını da oturum açıkken silemezsin.", note_font(),
-             tone_colour(Tone::MutedText));
+  wrapped_text_label("Son yönetici silinemez; kendi hesabını da oturum açıkken silemezsin.", note_font(),
+                     tone_colour(Tone::MutedText));
 }
 
 }  // namespace

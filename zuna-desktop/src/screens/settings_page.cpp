@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 #include "app/app.hpp"
 #include "app/settings_actions.hpp"
@@ -37,7 +38,7 @@ class SettingsCard {
  public:
   explicit SettingsCard(std::string_view heading)
       : card_(to_points(ImGui::GetContentRegionAvail().x) - 34.0f, 16.0f) {
-    text_label(heading, ui_font(15.0f, FontFamily::Strong), tone_colour(Tone::MainText));
+    wrapped_text_label(heading, ui_font(15.0f, FontFamily::Strong), tone_colour(Tone::MainText));
     add_space(8.0f);
   }
 
@@ -45,40 +46,47 @@ class SettingsCard {
   Card card_;
 };
 
-// The row's label in a 150 × 32 area, vertically centred; the control
-// follows on the same line.
-void setting_row_label(std::string_view label) {
+// The width in points of segments side by side; neighbours overlap by one.
+float segments_width(std::span<const char* const> labels, std::size_t current) {
+  float width = 1.0f;
+  for (std::size_t i = 0; i < labels.size(); ++i) width += button_width(labels[i], i == current) - 1.0f;
+  return width;
+}
+
+// The row's label in a 150 × 32 area, vertically centred; the control,
+// `control_width` points wide, follows on the same line, or below the label
+// on a card too narrow for both.
+void setting_row_label(std::string_view label, float control_width) {
   const ImVec2 start = ImGui::GetCursorScreenPos();
+  const float room = to_points(ImGui::GetContentRegionAvail().x);
   ImGui::Dummy(pt(150.0f, 32.0f));
   const ImFont* font = ui_font(kBodyText);
   paint_text(ImGui::GetWindowDrawList(), font, ImVec2(start.x, start.y + (pt(32.0f) - font->FontSize) * 0.5f),
              tone_colour(Tone::MutedText), label);
   record_widget(label);
-  ImGui::SameLine();
+  if (150.0f + to_points(ImGui::GetStyle().ItemSpacing.x) + control_width <= room) ImGui::SameLine();
 }
 
 void theme_setting_row(const App& app, SettingsRequests& requests) {
-  setting_row_label("Tema");
+  setting_row_label("Tema", segments_width(kThemeLabels, theme_segment(app.theme)));
   if (auto chosen = segmented_choice("##tema", theme_segment(app.theme), kThemeLabels)) {
     requests.theme = kThemeChoices[*chosen];
   }
 }
 
 void text_scale_setting_row(const App& app, SettingsRequests& requests) {
-  setting_row_label("Yazı ölçeği");
+  const std::size_t current = text_scale_segment(app.scale_percent);
+  setting_row_label("Yazı ölçeği", segments_width(kScaleLabels, current));
   const ImVec2 start = ImGui::GetCursorScreenPos();
   const float right = start.x + ImGui::GetContentRegionAvail().x;
-  const std::size_t current = text_scale_segment(app.scale_percent);
   if (auto chosen = segmented_choice("##olcek", current, kScaleLabels)) requests.scale = kScaleSteps[*chosen];
   const ImVec2 below = ImGui::GetCursorScreenPos();
   // The hint follows the last segment on the same line, or goes below the
   // segments when the card is too narrow for it; the segments overlap by
   // one point.
   constexpr std::string_view kHint = "Ctrl/Cmd + / − / 0";
-  float width = 0.0f;
-  for (std::size_t i = 0; i < kScaleLabels.size(); ++i) width += button_width(kScaleLabels[i], i == current) - 1.0f;
   const ImFont* font = ui_font(11.0f);
-  const float beside = start.x + pt(width + 1.0f + 12.0f);
+  const float beside = start.x + pt(segments_width(kScaleLabels, current) + 12.0f);
   if (beside + text_width(font, kHint) <= right) {
     ImGui::SetCursorScreenPos(ImVec2(beside, start.y + (pt(32.0f) - font->FontSize) * 0.5f));
     text_label(kHint, font, tone_colour(Tone::MutedText));
@@ -91,17 +99,18 @@ void text_scale_setting_row(const App& app, SettingsRequests& requests) {
 }
 
 void auto_lock_setting_row(const App& app, SettingsRequests& requests) {
-  setting_row_label("Otomatik kilit");
+  setting_row_label("Otomatik kilit", segments_width(kAutoLockLabels, auto_lock_segment(app.auto_lock_secs)));
   if (auto chosen = segmented_choice("##kilit", auto_lock_segment(app.auto_lock_secs), kAutoLockLabels)) {
     requests.auto_lock = kAutoLockChoices[*chosen];
   }
 }
 
 void clipboard_clear_setting_row() {
-  setting_row_label("Pano temizleme");
+  constexpr std::string_view kFixed = "30 saniye (sabit)";
   const ImFont* font = ui_font(kBodyText);
+  setting_row_label("Pano temizleme", to_points(text_width(font, kFixed)));
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (pt(32.0f) - font->FontSize) * 0.5f);
-  text_label("30 saniye (sabit)", font, tone_colour(Tone::MainText));
+  text_label(kFixed, font, tone_colour(Tone::MainText));
 }
 
 void autostart_checkbox(App& app, SettingsRequests& requests) {

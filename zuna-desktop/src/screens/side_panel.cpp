@@ -18,6 +18,8 @@
 namespace zuna::desktop {
 namespace {
 
+constexpr std::string_view kLocalDataNote = "Veriler bu bilgisayarda, şifreli.";
+
 struct NavigationItem {
   const char* label;
   Page page;
@@ -96,7 +98,10 @@ void bottom_block(App& app) {
   const float spacing = pt(8.0f);
   const float margin_y = pt(12.0f);
   const float badge = line_height(badge_font) + pt(6.0f);
-  const float height = badge + spacing + line_height(note_font) + spacing + pt(32.0f);
+  // The note wraps in a narrow panel.
+  const float note_lines = static_cast<float>(
+      wrapped_lines(note_font, kLocalDataNote, ImGui::GetWindowWidth() - 2.0f * pt(16.0f)).size());
+  const float height = badge + spacing + note_lines * line_height(note_font) + spacing + pt(32.0f);
   // Filled from the bottom upwards: the block starts where it ends at the
   // panel's bottom edge, unless the panel is too short for that.
   const float top = ImGui::GetWindowHeight() - margin_y - height;
@@ -107,7 +112,7 @@ void bottom_block(App& app) {
     Margin margin(16.0f, 12.0f);
     const Role role = *app.role;
     status_badge(app.operator_name + " · " + std::string(short_role_label(role)), role_tone(role));
-    text_label("Veriler bu bilgisayarda, şifreli.", note_font, tone_colour(Tone::SidePanelMuted));
+    wrapped_text_label(kLocalDataNote, note_font, tone_colour(Tone::SidePanelMuted));
     const ButtonLook look{.border = white_alpha(60), .text = tone_colour(Tone::SidePanelText)};
     if (framed_button("Kilitle", look, ImVec2(margin.width(), 32.0f)).clicked) {
       manual_lock(app);

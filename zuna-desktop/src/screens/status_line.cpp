@@ -9,9 +9,11 @@
 namespace zuna::desktop {
 namespace {
 
+// Wrapped at the panel's width; a notice taller than a third of the window
+// is cut there, so that the page keeps its room.
 void notice(const char* id, const std::string& text, Tone tone) {
   if (text.empty()) return;
-  text_label(text, ui_font(kBodyText), tone_colour(tone));
+  capped_text_label(text, ui_font(kBodyText), tone_colour(tone), ImGui::GetIO().DisplaySize.y / 3.0f);
   record_widget(id);
 }
 

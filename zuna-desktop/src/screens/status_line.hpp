@@ -1,6 +1,7 @@
 #pragma once
 // The bottom status panel: the error notice in red above the information
-// notice in muted text; nothing while both are empty.
+// notice in muted text, each wrapped at the panel's width; nothing while
+// both are empty.
 
 namespace zuna::desktop {
 

@@ -23,6 +23,7 @@
 #include "shell/window_visibility.hpp"
 #include "ui/allocator.hpp"
 #include "ui/fonts.hpp"
+#include "ui/palette.hpp"
 #include "ui/text_fields.hpp"
 #include "ui/zoom.hpp"
 
@@ -128,8 +129,9 @@ void draw_frame(GLFWwindow* window, WindowRenderer& renderer, App& app, FrameSta
   const bool repeated_frame = repeated.same_as_last(*ImGui::GetDrawData());
   if (repeated_frame && !must_present) return;
   must_present = false;
-  // The light panel background.
-  renderer.present(*ImGui::GetDrawData(), ImVec4(0xEE / 255.0f, 0xF2 / 255.0f, 0xF8 / 255.0f, 1.0f));
+  // The page background of the theme this frame was drawn in, so that a
+  // grown window shows no other colour before the panels fill it.
+  renderer.present(*ImGui::GetDrawData(), ImGui::ColorConvertU32ToFloat4(tone_colour(Tone::PanelBackground)));
 }
 
 // The fonts are baked on a thread of their own while the window is made,

@@ -1,7 +1,10 @@
 #include "ui/text.hpp"
 
+#include <algorithm>
 #include <cfloat>
 #include <vector>
+
+#include "ui/test_hooks.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -44,6 +47,8 @@ std::string fit_text_to_width(const ImFont* font, std::string_view text, float m
 
 void paint_text(ImDrawList* painter, const ImFont* font, ImVec2 position, ImU32 colour, std::string_view text) {
   if (text.empty()) return;
+  const ImVec2 size = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+  record_text(text, position, ImVec2(position.x + size.x, position.y + size.y));
   painter->AddText(font, font->FontSize, position, colour, text.data(), text.data() + text.size());
 }
 
@@ -51,6 +56,7 @@ void text_label(std::string_view text, const ImFont* font, ImU32 colour) {
   ImGui::PushFont(const_cast<ImFont*>(font));
   ImGui::PushStyleColor(ImGuiCol_Text, colour);
   ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  record_text(text, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
   ImGui::PopStyleColor();
   ImGui::PopFont();
 }
@@ -59,6 +65,63 @@ void wrapped_text_label(std::string_view text, const ImFont* font, ImU32 colour)
   ImGui::PushTextWrapPos(0.0f);
   text_label(text, font, colour);
   ImGui::PopTextWrapPos();
+}
+
+std::vector<std::string_view> wrapped_lines(const ImFont* font, std::string_view text, float width) {
+  // The toolkit's own wrapping, so that these lines break where its
+  // wrapped labels do.
+  std::vector<std::string_view> lines;
+  const char* s = text.data();
+  const char* end = text.data() + text.size();
+  const float scale = 1.0f;
+  while (s < end) {
+    const char* line_end = font->CalcWordWrapPositionA(scale, s, end, std::max(width, 1.0f));
+    // At least one character, so that a line always moves on.
+    if (line_end == s) line_end = s + 1;
+    while (line_end < end && !starts_code_point(*line_end)) ++line_end;
+    std::string_view line(s, static_cast<std::size_t>(line_end - s));
+    if (const std::size_t cut = line.find('\n'); cut != std::string_view::npos) {
+      line = line.substr(0, cut);
+      line_end = s + cut + 1;
+    } else {
+      // Blanks where the line broke belong to neither line.
+      while (line_end < end && (*line_end == ' ' || *line_end == '\t')) ++line_end;
+      if (line_end < end && *line_end == '\n') ++line_end;
+    }
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    lines.push_back(line);
+    s = line_end;
+  }
+  return lines;
+}
+
+void capped_text_label(std::string_view text, const ImFont* font, ImU32 colour, float max_height) {
+  const float width = ImGui::GetContentRegionAvail().x;
+  const std::vector<std::string_view> lines = wrapped_lines(font, text, width);
+  const auto fitting = static_cast<std::size_t>(std::max(max_height / font->FontSize, 1.0f));
+  if (lines.size() <= fitting) {
+    wrapped_text_label(text, font, colour);
+    return;
+  }
+  // The lines that fit, the last of them running on into the rest and cut
+  // with "…".
+  const std::string_view last = lines[fitting - 1];
+  std::string shown(text.substr(0, static_cast<std::size_t>(last.data() - text.data())));
+  std::string rest(text.substr(static_cast<std::size_t>(last.data() - text.data())));
+  for (char& c : rest) {
+    if (c == '\n') c = ' ';
+  }
+  shown += fit_text_to_width(font, rest, width);
+  wrapped_text_label(shown, font, colour);
+}
+
+void centred_label(std::string_view text, const ImFont* font, ImU32 colour) {
+  const float width = ImGui::GetContentRegionAvail().x;
+  const float left = ImGui::GetCursorPosX();
+  for (const std::string_view line : wrapped_lines(font, text, width)) {
+    ImGui::SetCursorPosX(left + std::max((width - text_width(font, line)) * 0.5f, 0.0f));
+    text_label(line, font, colour);
+  }
 }
 
 }  // namespace zuna::desktop

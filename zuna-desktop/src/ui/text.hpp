@@ -1,9 +1,10 @@
 #pragma once
-// Text laid out on one line: measured, cut to a width with "…", painted.
-// Outside text goes through here, never through a format string.
+// Text laid out on one line or wrapped: measured, cut to a width with "…",
+// painted. Outside text goes through here, never through a format string.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <imgui.h>
 
@@ -24,5 +25,14 @@ void paint_text(ImDrawList* painter, const ImFont* font, ImVec2 position, ImU32 
 void text_label(std::string_view text, const ImFont* font, ImU32 colour);
 // The same, wrapped at the right edge of the space available.
 void wrapped_text_label(std::string_view text, const ImFont* font, ImU32 colour);
+// Wrapped, at most `max_height` pixels high: what does not fit is cut at the
+// end of the last line that does, which ends with "…".
+void capped_text_label(std::string_view text, const ImFont* font, ImU32 colour, float max_height);
+// Wrapped at the space available, each line centred in it.
+void centred_label(std::string_view text, const ImFont* font, ImU32 colour);
+
+// The lines of the text wrapped at `width` pixels: between words, and inside
+// a word that is wider than a whole line; line breaks are kept.
+std::vector<std::string_view> wrapped_lines(const ImFont* font, std::string_view text, float width);
 
 }  // namespace zuna::desktop

@@ -86,14 +86,14 @@ Response framed_button(const char* label, const ButtonLook& look, ImVec2 size) {
   hand_cursor_on_hover();
   record_widget(label);
   const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
-  if (ImGui::IsItemVisible()) {
-    paint_frame(rect, look.fill, look.border, look.border_width);
-    const std::string_view text(label);
-    const ImVec2 text_size(text_width(font, text), font->FontSize);
-    const ImVec2 position(rect.Min.x + (rect.GetWidth() - text_size.x) * 0.5f,
-                          rect.Min.y + (rect.GetHeight() - text_size.y) * 0.5f);
-    paint_text(ImGui::GetWindowDrawList(), font, position, look.text, text);
-  }
+  if (ImGui::IsItemVisible()) paint_frame(rect, look.fill, look.border, look.border_width);
+  // Also out of view, so that the text reports where it was laid out; the
+  // toolkit skips glyphs outside the clip rectangle.
+  const std::string_view text(label);
+  const ImVec2 text_size(text_width(font, text), font->FontSize);
+  const ImVec2 position(rect.Min.x + (rect.GetWidth() - text_size.x) * 0.5f,
+                        rect.Min.y + (rect.GetHeight() - text_size.y) * 0.5f);
+  paint_text(ImGui::GetWindowDrawList(), font, position, look.text, text);
   return response;
 }
 
@@ -103,18 +103,21 @@ void page_header(std::string_view title, std::string_view subtitle) {
   add_space(4.0f);
 }
 
-Response status_badge(std::string_view text, ImU32 tone) {
+Response status_badge(std::string_view label, ImU32 tone, float max_width) {
   const ImFont* font = ui_font(11.5f, FontFamily::Strong);
+  const std::string shown =
+      max_width < FLT_MAX ? fit_text_to_width(font, label, std::max(pt(max_width - 14.0f), 0.0f)) : std::string(label);
+  const std::string_view text(shown);
   const ImVec2 text_size(text_width(font, text), font->FontSize);
   ImGui::Dummy(ImVec2(text_size.x + pt(14.0f), text_size.y + pt(6.0f)));
   Response response;
   response.hovered = ImGui::IsItemHovered();
-  record_widget(text);
+  record_widget(label);
+  const ImVec2 min = ImGui::GetItemRectMin();
   if (ImGui::IsItemVisible()) {
-    const ImVec2 min = ImGui::GetItemRectMin();
     ImGui::GetWindowDrawList()->AddRectFilled(min, ImGui::GetItemRectMax(), tint_of(tone), pt(kCornerRadius));
-    paint_text(ImGui::GetWindowDrawList(), font, ImVec2(min.x + pt(7.0f), min.y + pt(3.0f)), tone, text);
   }
+  paint_text(ImGui::GetWindowDrawList(), font, ImVec2(min.x + pt(7.0f), min.y + pt(3.0f)), tone, text);
   return response;
 }
 
@@ -200,16 +203,14 @@ bool selectable_label(const char* id, std::string_view text, bool selected) {
   const bool clicked = ImGui::InvisibleButton(id, size);
   hand_cursor_on_hover();
   record_widget(id);
-  if (ImGui::IsItemVisible()) {
-    const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
-    if (selected) {
-      paint_frame(rect, tone_colour(Tone::AccentTint), tone_colour(Tone::Accent), 1.0f);
-    } else if (ImGui::IsItemHovered()) {
-      paint_frame(rect, tone_colour(Tone::Hover), 0, 0.0f);
-    }
-    paint_text(ImGui::GetWindowDrawList(), font, ImVec2(rect.Min.x + padding.x, rect.Min.y + padding.y),
-               selected ? tone_colour(Tone::Accent) : tone_colour(Tone::MainText), text);
+  const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  if (selected) {
+    paint_frame(rect, tone_colour(Tone::AccentTint), tone_colour(Tone::Accent), 1.0f);
+  } else if (ImGui::IsItemHovered()) {
+    paint_frame(rect, tone_colour(Tone::Hover), 0, 0.0f);
   }
+  paint_text(ImGui::GetWindowDrawList(), font, ImVec2(rect.Min.x + padding.x, rect.Min.y + padding.y),
+             selected ? tone_colour(Tone::Accent) : tone_colour(Tone::MainText), text);
   return clicked;
 }
 

@@ -4,6 +4,7 @@
 // them. Labels are the program's own texts; outside text is only ever
 // painted or shown unformatted, behind "##" identities.
 
+#include <cfloat>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -50,8 +51,9 @@ Response framed_button(const char* label, const ButtonLook& look, ImVec2 size = 
 // The title in 20 pt strong text, the subtitle in 13 pt muted text below.
 void page_header(std::string_view title, std::string_view subtitle);
 
-// The text in 11.5 pt strong on the tint that belongs to the tone.
-Response status_badge(std::string_view text, ImU32 tone);
+// The text in 11.5 pt strong on the tint that belongs to the tone; a badge
+// wider than `max_width` points is cut to it with "…".
+Response status_badge(std::string_view text, ImU32 tone, float max_width = FLT_MAX);
 
 // Full width, 36 high, white strong label on the primary fill.
 bool primary_button(const char* label);

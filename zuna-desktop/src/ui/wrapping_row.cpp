@@ -9,16 +9,17 @@ namespace zuna::desktop {
 
 WrappingRow::WrappingRow() : right_(ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x) {}
 
-void WrappingRow::next(float width) {
-  if (std::exchange(first_, false)) return;
+bool WrappingRow::next(float width) {
+  if (std::exchange(first_, false)) return false;
   const float after = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x;
-  if (after + pt(width) <= right_) ImGui::SameLine();
+  if (after + pt(width) > right_) return false;
+  ImGui::SameLine();
+  return true;
 }
 
 void row_label(std::string_view text, const ImFont* font, ImU32 colour, float height) {
   const float width = text_width(font, text);
   ImGui::Dummy(ImVec2(width, pt(height)));
-  if (!ImGui::IsItemVisible()) return;
   const ImVec2 min = ImGui::GetItemRectMin();
   paint_text(ImGui::GetWindowDrawList(), font, ImVec2(min.x, min.y + (pt(height) - font->FontSize) * 0.5f), colour,
              text);

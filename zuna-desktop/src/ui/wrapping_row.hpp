@@ -15,8 +15,9 @@ class WrappingRow {
   // To `right`, in pixels.
   explicit WrappingRow(float right) : right_(right) {}
 
-  // Before each item `width` points wide.
-  void next(float width);
+  // Before each item `width` points wide; true when it goes on the line of
+  // the item before.
+  bool next(float width);
 
  private:
   float right_;

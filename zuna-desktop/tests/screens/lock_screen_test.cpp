@@ -18,17 +18,17 @@ TEST(LockCardPlacement, FollowsTheStateAndTheArea) {
   const auto rows = read_data_table("lock_card_placement.tsv");
   ASSERT_FALSE(rows.empty());
   for (const auto& row : rows) {
-    ASSERT_EQ(row.size(), 11u);
-    SCOPED_TRACE(row[0] + " x " + row[1] + ", vault " + row[2] + ", bak " + row[3]);
-    const LockCardPlacement p =
-        lock_card_placement(std::stof(row[0]), std::stof(row[1]), row[2] == "1", row[3] == "1");
-    EXPECT_EQ(p.card_height, std::stof(row[4]));
-    EXPECT_EQ(p.compact, row[5] == "1");
-    EXPECT_EQ(p.column_width, std::stof(row[6]));
-    EXPECT_EQ(p.content_width, std::stof(row[7]));
-    EXPECT_EQ(p.content_height, std::stof(row[8]));
-    EXPECT_EQ(p.space_above, std::stof(row[9]));
-    EXPECT_EQ(p.space_left, std::stof(row[10]));
+    ASSERT_EQ(row.size(), 12u);
+    SCOPED_TRACE(row[0] + " x " + row[1] + ", vault " + row[2] + ", bak " + row[3] + ", drawn " + row[4]);
+    const LockCardPlacement p = lock_card_placement(std::stof(row[0]), std::stof(row[1]), row[2] == "1",
+                                                    row[3] == "1", std::stof(row[4]));
+    EXPECT_EQ(p.card_height, std::stof(row[5]));
+    EXPECT_EQ(p.compact, row[6] == "1");
+    EXPECT_EQ(p.column_width, std::stof(row[7]));
+    EXPECT_EQ(p.content_width, std::stof(row[8]));
+    EXPECT_EQ(p.content_height, std::stof(row[9]));
+    EXPECT_EQ(p.space_above, std::stof(row[10]));
+    EXPECT_EQ(p.space_left, std::stof(row[11]));
   }
 }
 
@@ -174,6 +174,19 @@ TEST_F(LockCard, AVaultFileThatDidNotLoadAlsoOffersTheSetUp) {
   EXPECT_TRUE(ui->shown("Aç"));
   ASSERT_TRUE(ui->shown("Yedekten kur"));
   EXPECT_GT(ui->rect("Yedekten kur").Min.y, ui->rect("Aç").Max.y);
+  // The taller card is centred by its height: its foot shows above the
+  // status line with the reason, and the page needs no scroll bar.
+  ui->frames(2);
+  const ImGuiWindow* page = ImGui::FindWindowByName("##central_page");
+  const ImGuiWindow* status = ImGui::FindWindowByName("##status_line");
+  ASSERT_TRUE(page && status);
+  EXPECT_LE(ui->rect("Uygulamadan çık").Max.y, status->Pos.y - 20.0f);
+  EXPECT_GE(ui->rect("##lock_card").Min.y, page->Pos.y + 20.0f + 32.0f);
+  for (const ImGuiWindow* window : GImGui->Windows) {
+    if (std::string_view(window->Name).contains("##lock_scroll")) {
+      EXPECT_FALSE(window->ScrollbarY);
+    }
+  }
 }
 
 TEST_F(LockCard, TheQuitButtonAsksToQuit) {

@@ -94,6 +94,23 @@ TEST_F(OperatorsPage, GivesTheChosenOperatorANewPassword) {
   EXPECT_EQ(app.audit_log[app.audit_log.size() - 1].action, "rotate-operator");
 }
 
+TEST_F(OperatorsPage, ThePasswordRowWrapsOnANarrowPage) {
+  // 900 points wide: the combo box, the field and the button on one line.
+  const ImRect field = ui->rect("##rotate_password");
+  EXPECT_FLOAT_EQ(ui->rect("##rotate_operator").GetCenter().y, field.GetCenter().y);
+  EXPECT_FLOAT_EQ(ui->rect("Değiştir").GetCenter().y, field.GetCenter().y);
+  EXPECT_FLOAT_EQ(field.GetWidth(), 200.0f);
+  // In a small window the button goes on to a line of its own, whole.
+  drive(ImVec2(640.0f, 480.0f));
+  app.scale_percent = 130;
+  ui->frames(3);
+  const ImRect narrow = ui->rect("##rotate_password");
+  const ImRect button = ui->rect("Değiştir");
+  EXPECT_GE(button.Min.y, narrow.Max.y);
+  EXPECT_FLOAT_EQ(button.Min.x, ui->rect("##rotate_operator").Min.x);
+  EXPECT_LE(button.Max.x, panel("##central_page")->Pos.x + panel("##central_page")->Size.x);
+}
+
 TEST_F(OperatorsPage, IsForTheAdminOnly) {
   app.role = Role::Editor;
   ui->frame();

@@ -10,6 +10,8 @@
 //                 (entries_scenes.hpp)
 //   yedek         signed in, the backup section with a folder and a copy
 //   ice-aktar     signed in, an import with warnings waiting
+//   uzun-bildirim signed in, no entries, long notices on both lines of the
+//                 status line
 // Usage: zarvel_frame_preview [STATE] [--sahne=<scene>]   (HOME or APPDATA
 // names the data folder); a scene sets up a page of the signed-in state:
 // those of the entries page are in entries_scenes.hpp, those of the
@@ -53,7 +55,9 @@ std::optional<Vault> write_preview_vault(std::string_view file_name) {
 // ---- The states of the backup section and the import preview: what an
 // operator reaches by hand after signing in.
 
-bool is_backup_or_import_state(std::string_view state) { return state == "yedek" || state == "ice-aktar"; }
+bool is_backup_or_import_state(std::string_view state) {
+  return state == "yedek" || state == "ice-aktar" || state == "uzun-bildirim";
+}
 
 void set_backup_or_import_state(App& app, std::string_view state) {
   const std::filesystem::path folder = app.data_folder();
@@ -71,6 +75,14 @@ void set_backup_or_import_state(App& app, std::string_view state) {
                                           << "Öztürk Tekstil;12345678901;ozturk;Qp3$zR8t;0232;e@f\n"
                                           << "Şahin Otomotiv;4567890123;sahin;Mn6&vB1x;0312;g@h\n";
     import_file(app, list);
+  } else if (state == "uzun-bildirim") {
+    // As long as the notices with Windows paths in them.
+    app.error_text =
+        "İçe aktarma yarıda kaldı: 1 kayıt eklendi, kalanı eklenmedi. Sınır aşıldı (entries): izin verilen 1000, "
+        "girilen 1001. Aynı dosyayı yeniden içe aktarabilirsiniz; eklenenler atlanır.";
+    app.info_text =
+        "Köprü kurulamadı: zuna-bridge.exe bulunamadı (C:\\Program Files\\Zarvel\\zuna-bridge.exe) — "
+        "uygulamanın yanında olmalı.";
   }
 }
 

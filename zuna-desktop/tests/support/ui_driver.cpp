@@ -76,10 +76,18 @@ void UiDriver::record(std::string_view label, const ImVec2& min, const ImVec2& m
   order_.emplace_back(label);
 }
 
+void UiDriver::record_text(std::string_view text, const ImVec2& min, const ImVec2& max) {
+  const ImDrawList* painter = ImGui::GetWindowDrawList();
+  texts_.push_back(PlacedText{std::string(text), ImRect(min, max),
+                              ImRect(painter->GetClipRectMin(), painter->GetClipRectMax()),
+                              ImGui::GetCurrentWindow()->Name});
+}
+
 void UiDriver::frame() {
   ImGui::SetCurrentContext(context_);
   rects_.clear();
   order_.clear();
+  texts_.clear();
   set_widget_recorder(this);
   refresh_ui_fonts();
   ImGui::NewFrame();

@@ -30,6 +30,14 @@ namespace zuna::desktop::testing {
 // A plain window at the top left for widgets that need one.
 void in_test_window(const std::function<void()>& draw, ImVec2 size = ImVec2(600.0f, 400.0f));
 
+// A text as a widget laid it out, with the part of its window that shows.
+struct PlacedText {
+  std::string text;
+  ImRect rect;
+  ImRect clip;         // the clip rectangle it was drawn under
+  std::string window;  // the window's name
+};
+
 class UiDriver final : public WidgetRecorder {
  public:
   explicit UiDriver(std::function<void()> draw, ImVec2 display = ImVec2(900.0f, 760.0f));
@@ -54,10 +62,13 @@ class UiDriver final : public WidgetRecorder {
   bool shown(std::string_view label) const;
   ImRect rect(std::string_view label) const;
   const std::vector<std::string>& labels() const { return order_; }
+  // Texts laid out in the last frame.
+  const std::vector<PlacedText>& texts() const { return texts_; }
 
   ImGuiContext* context() const { return context_; }
 
   void record(std::string_view label, const ImVec2& min, const ImVec2& max) override;
+  void record_text(std::string_view text, const ImVec2& min, const ImVec2& max) override;
 
  private:
   std::function<void()> draw_;
@@ -65,6 +76,7 @@ class UiDriver final : public WidgetRecorder {
   ImGuiContext* previous_;
   std::map<std::string, ImRect, std::less<>> rects_;
   std::vector<std::string> order_;
+  std::vector<PlacedText> texts_;
 };
 
 }  // namespace zuna::desktop::testing

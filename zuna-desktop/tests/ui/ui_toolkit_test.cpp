@@ -17,6 +17,7 @@
 namespace zuna::desktop {
 namespace {
 
+using testing::in_test_window;
 using testing::UiDriver;
 
 TEST(TextFitting, ShowsWhatFitsWholeAndCutsTheRestWithAnEllipsis) {
@@ -37,6 +38,62 @@ TEST(TextFitting, ShowsWhatFitsWholeAndCutsTheRestWithAnEllipsis) {
   EXPECT_EQ(shown[3], "Çok…");
   EXPECT_EQ(shown[4], "…");
   EXPECT_EQ(shown[5], "");
+}
+
+TEST(TextWrapping, BreaksBetweenWordsInsideOverlongOnesAndKeepsLineBreaks) {
+  struct Case {
+    std::string text;
+    std::string as_wide_as;  // the width, a little more than this text's
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases{
+      {"Aramanla eşleşen kayıt yok.", "Aramanla eşleşen kayıt yok.", {"Aramanla eşleşen kayıt yok."}},
+      {"Aramanla eşleşen kayıt yok.", "Aramanla eşleşen", {"Aramanla eşleşen", "kayıt yok."}},
+      {"Aramanla eşleşen kayıt yok.", "Aramanla", {"Aramanla", "eşleşen", "kayıt yok."}},
+      // Broken inside, every line within the width.
+      {"C:\\Users\\muhasebe\\zarvel.json", "C:\\Users", {}},
+      {"bir\niki  üç", "bir iki üç dört", {"bir", "iki  üç"}},
+      {"", "bir", {}},
+  };
+  UiDriver ui([&] {
+    const ImFont* font = ui_font(kBodyText);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text + " in " + c.as_wide_as);
+      const float width = text_width(font, c.as_wide_as) + 1.0f;
+      const std::vector<std::string_view> lines = wrapped_lines(font, c.text, width);
+      std::string joined;
+      for (const std::string_view line : lines) {
+        EXPECT_LE(text_width(font, line), width);
+        EXPECT_FALSE(line.empty());
+        joined += line;
+      }
+      if (!c.lines.empty() || c.text.empty()) {
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), c.lines);
+      } else {
+        EXPECT_GT(lines.size(), 2u);
+        EXPECT_EQ(joined, c.text);
+      }
+    }
+  });
+  ui.frame();
+}
+
+TEST(TextWrapping, ACentredLabelCentresEachOfItsLines) {
+  constexpr std::string_view kText = "İlk mükellefi ekleyin — ya da elinizdeki listeyi içe aktarın.";
+  UiDriver ui([] {
+    in_test_window([] { centred_label(kText, ui_font(kBodyText), tone_colour(Tone::MutedText)); },
+                   ImVec2(216.0f, 400.0f));
+  });
+  ui.frame();
+  // The window's inner width is 200 with its margins of 8.
+  ASSERT_GE(ui.texts().size(), 2u);
+  float top = 0.0f;
+  for (const testing::PlacedText& line : ui.texts()) {
+    EXPECT_NEAR(line.rect.GetCenter().x, 108.0f, 1.0f) << line.text;
+    EXPECT_LE(line.rect.GetWidth(), 200.0f) << line.text;
+    EXPECT_GT(line.rect.Min.y, top);
+    top = line.rect.Min.y;
+  }
 }
 
 struct BakedSizes {
