@@ -142,8 +142,13 @@ function eylemdeGoster(sonuc) {
   sessiz(() => chrome.action.setTitle({ title: sonuc.ok ? sonuc.text : sonuc.error }));
 }
 
-chrome.runtime.onMessage.addListener(function (msg, _gonderen, yanitla) {
+chrome.runtime.onMessage.addListener(function (msg, gonderen, yanitla) {
   if (!msg || (msg.type !== "pick" && msg.type !== "ping")) {
+    return false;
+  }
+  // Only the popup asks; a message from a page's frame (a content script)
+  // could otherwise have the worker fill a tab of its choosing.
+  if (gonderen && gonderen.tab) {
     return false;
   }
   if (msg.type === "ping") {

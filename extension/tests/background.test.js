@@ -123,9 +123,9 @@ function startWorker(connect = () => new FakePort()) {
 
   return Object.assign(worker, {
     // Sends one runtime message; the answers collect in `answers`.
-    send(message, respond) {
+    send(message, respond, sender = {}) {
       const answers = [];
-      const later = onMessage.listeners[0](message, {}, respond || ((answer) => answers.push(plain(answer))));
+      const later = onMessage.listeners[0](message, sender, respond || ((answer) => answers.push(plain(answer))));
       return { later, answers, port: ports[ports.length - 1] };
     },
     // A pick from the popup for the portal tab unless `message` says
@@ -161,6 +161,20 @@ test("messages other than ping and pick get no answer and open no port", async (
       assert.equal(later, false);
       assert.deepEqual(answers, []);
       assert.deepEqual(worker.hosts, []);
+    });
+  }
+});
+
+test("a ping or pick from a page's frame gets no answer and opens no port", async (t) => {
+  for (const message of [{ type: "ping" }, { type: "pick", hint: "Ayşe", tabId: PORTAL_TAB.id }]) {
+    await t.test(message.type, async () => {
+      const worker = startWorker();
+      const { later, answers } = worker.send(message, undefined, { tab: { ...PORTAL_TAB }, frameId: 0 });
+      await settle();
+      assert.equal(later, false);
+      assert.deepEqual(answers, []);
+      assert.deepEqual(worker.hosts, []);
+      assert.deepEqual(worker.fills, []);
     });
   }
 });
