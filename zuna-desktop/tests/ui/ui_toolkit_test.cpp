@@ -103,21 +103,6 @@ struct BakedSizes {
   float body, strong, monospace, unbaked_strong;
 };
 
-TEST(Fonts, EveryStyleOfTheTypeScaleIsBakedAtItsOwnSize) {
-  std::vector<std::pair<float, float>> sizes;
-  UiDriver ui([&] {
-    sizes.clear();
-    for (const TextStyle style : {kNoteText, kBadgeText, kSmallText, kFieldLabelText, kSubtitleText, kMonospaceText,
-                                  kBodyText, kButtonText, kCardTitleText, kSectionTitleText, kLockTitleText,
-                                  kPageTitleText, strong(kBodyText), monospace(kSmallText)}) {
-      sizes.emplace_back(style.size, ui_font(style)->FontSize);
-    }
-  });
-  ui.frame();
-  ASSERT_EQ(sizes.size(), 14u);
-  for (const auto& [size, baked] : sizes) EXPECT_FLOAT_EQ(baked, size);
-}
-
 TEST(Fonts, AreBakedForTheCurrentScaleOnlyAndAgainWhenItChanges) {
   const std::vector<BakedSizes> cases{
       {1.0f, 1.0f, 14.0f, 11.5f, 13.0f, 16.0f},
@@ -153,6 +138,21 @@ TEST(Fonts, AreBakedForTheCurrentScaleOnlyAndAgainWhenItChanges) {
   }
   set_display_scale(1.0f);
   set_zoom_factor(1.0f);
+}
+
+TEST(Fonts, EveryStyleOfTheTypeScaleIsBakedAtItsOwnSize) {
+  std::vector<std::pair<float, float>> sizes;
+  UiDriver ui([&] {
+    sizes.clear();
+    for (const TextStyle style : {kNoteText, kBadgeText, kSmallText, kFieldLabelText, kSubtitleText, kMonospaceText,
+                                  kBodyText, kButtonText, kCardTitleText, kSectionTitleText, kLockTitleText,
+                                  kPageTitleText, strong(kBodyText), monospace(kSmallText)}) {
+      sizes.emplace_back(style.size, ui_font(style)->FontSize);
+    }
+  });
+  ui.frame();
+  ASSERT_EQ(sizes.size(), 14u);
+  for (const auto& [size, baked] : sizes) EXPECT_FLOAT_EQ(baked, size);
 }
 
 TEST(Fonts, EveryFontHasEveryLetterAndSignOfTheTexts) {

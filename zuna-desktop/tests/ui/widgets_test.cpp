@@ -144,6 +144,21 @@ TEST(TextInput, EditsAPlainTextOfAnyLength) {
   EXPECT_FLOAT_EQ(ui.rect("##ad").GetWidth(), 600.0f - 2.0f * ImGui::GetStyle().WindowPadding.x);
 }
 
+TEST(TextInput, TakesTheWidthAskedOrElseTheAvailableWidth) {
+  std::string name;
+  SecretString password;
+  UiDriver ui([&] {
+    in_test_window([&] {
+      text_input("##ad", name, {.width = 200.0f});
+      text_input("##parola", password);
+    });
+    wipe_released_text_state();
+  });
+  ui.frame();
+  EXPECT_FLOAT_EQ(ui.rect("##ad").GetWidth(), 200.0f);
+  EXPECT_FLOAT_EQ(ui.rect("##parola").GetWidth(), 600.0f - 2.0f * ImGui::GetStyle().WindowPadding.x);
+}
+
 // The secret goes into the field's own buffer only; the toolkit's copy of
 // it, its undo records and the typed characters are wiped once the field is
 // let go.
