@@ -41,16 +41,15 @@ void approval_match_row(const PickCandidate& candidate, std::optional<ApprovalDe
 
 void approval_window_body(std::string_view hint, const std::vector<PublicEntry>& entries, PendingApproval& pending,
                           std::int64_t seconds_left, std::optional<ApprovalDecision>& decision) {
-  body_line("Chrome eklentisi zunadan giriş bilgisi istiyor.", ui_font(kBodyText.size, FontFamily::Strong),
-            Tone::MainText);
+  body_line("Chrome eklentisi zunadan giriş bilgisi istiyor.", ui_font(strong(kBodyText)), Tone::MainText);
   if (!hint.empty()) {
     // One line, cut to the window: the hint is the extension's, not ours.
     const ImFont* font = ui_font(kBodyText);
     body_line(fit_text_to_width(font, approval_filter_line(hint), ImGui::GetContentRegionAvail().x), font,
               Tone::MutedText);
   }
-  body_line(std::to_string(seconds_left) + " sn içinde onaylanmazsa reddedilir.", ui_font(11.0f), Tone::MutedText);
-  text_input("##approval_search", pending.search, false, nullptr, false);
+  body_line(std::to_string(seconds_left) + " sn içinde onaylanmazsa reddedilir.", ui_font(kNoteText), Tone::MutedText);
+  text_input("##approval_search", pending.search);
 
   const std::string query = pick_query(pending.search);
   std::vector<PickCandidate> candidates;
@@ -60,7 +59,7 @@ void approval_window_body(std::string_view hint, const std::vector<PublicEntry>&
   {
     ScrollArea area("##approval_candidates", candidates.empty() ? row : row * static_cast<float>(candidates.size()),
                     kListMaxHeight);
-    if (candidates.empty()) body_line("Eşleşen kayıt yok.", ui_font(11.0f), Tone::MutedText);
+    if (candidates.empty()) body_line("Eşleşen kayıt yok.", ui_font(kNoteText), Tone::MutedText);
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       ImGui::PushID(static_cast<int>(i));
       approval_match_row(candidates[i], decision);

@@ -28,7 +28,7 @@ bool audit_report_export_ui() {
   WrappingRow row;
   row.next(button_width(kButton, false));
   const bool clicked = framed_button(kButton, secondary_look()).clicked;
-  const ImFont* font = ui_font(11.0f);
+  const ImFont* font = ui_font(kNoteText);
   row.next(to_points(text_width(font, kHint)));
   row_label(kHint, font, tone_colour(Tone::MutedText), 32.0f);
   return clicked;
@@ -45,9 +45,9 @@ void empty_log_notice() {
 void event_rows(const App& app, TableCard& card, const std::array<TableColumn, 4>& columns) {
   const AuditLog& log = app.audit_log;
   const std::size_t count = audit_page_row_count(log);
-  const ImFont* time_font = ui_font(kSmallText.size, FontFamily::Monospace);
+  const ImFont* time_font = ui_font(monospace(kSmallText));
   const ImFont* body_font = ui_font(kBodyText);
-  const ImFont* detail_font = ui_font(13.0f);
+  const ImFont* detail_font = ui_font(kSubtitleText);
   const std::int64_t now = std::max<std::int64_t>(app.services.clock->unix_seconds(), 0);
   ImGuiListClipper clipper;
   clipper.Begin(static_cast<int>(count), table_row_pixels());

@@ -17,7 +17,7 @@ namespace {
 constexpr float kSideBySideWidth = 640.0f;
 constexpr float kCardMargin = 16.0f;
 
-void muted_note(std::string_view text) { wrapped_text_label(text, ui_font(11.0f), tone_colour(Tone::MutedText)); }
+void muted_note(std::string_view text) { wrapped_text_label(text, ui_font(kNoteText), tone_colour(Tone::MutedText)); }
 
 // A button that goes on the line of the one before while it fits.
 bool wrapping_button(const char* label, const ButtonLook& look, bool first) {
@@ -39,10 +39,9 @@ void backup_buttons_ui(App& app) {
 bool password_action_card(float width, std::string_view title, const char* field_id, SecretString& field,
                           std::string_view note, const char* button) {
   Card card(to_points(width) - 2.0f * kCardMargin, kCardMargin);
-  text_label(title, ui_font(12.0f, FontFamily::Strong), tone_colour(Tone::MutedText));
-  add_space(-4.0f);
+  field_label(title);
   // Enter in the field does nothing.
-  (void)text_input(field_id, field, true, nullptr, false);
+  (void)text_input(field_id, field);
   if (!note.empty()) {
     add_space(4.0f);
     muted_note(note);
@@ -54,8 +53,7 @@ bool password_action_card(float width, std::string_view title, const char* field
 }  // namespace
 
 void backup_section_ui(App& app, std::string_view heading) {
-  text_label(heading, ui_font(15.0f, FontFamily::Strong), tone_colour(Tone::MainText));
-  add_space(8.0f);
+  card_title(heading);
   muted_note(backup_status_text(app));
   backup_buttons_ui(app);
   muted_note(

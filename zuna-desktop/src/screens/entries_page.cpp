@@ -60,7 +60,7 @@ void search_field(App& app, float width) {
   // A box 32 high: the text centred in it.
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(pt(10.0f), (pt(kButtonHeight) - font->FontSize) * 0.5f));
   ImGui::SetNextItemWidth(pt(width));
-  FieldOptions options;
+  EditOptions options;
   options.hint = "Mükellef ara (Ctrl/Cmd+F)";
   options.take_focus = std::exchange(app.focus_search, false);
   edit_text(kSearchFieldId, app.search_text, options);
@@ -81,7 +81,7 @@ void records_toolbar(App& app) {
     if (framed_button("İçe aktar", secondary_look()).clicked) import_pick_file(app);
   }
   const std::string count = std::to_string(app.entries.size()) + " kayıt";
-  const ImFont* font = ui_font(11.0f);
+  const ImFont* font = ui_font(kNoteText);
   row.next(to_points(text_width(font, count)));
   row_label(count, font, tone_colour(Tone::MutedText), kButtonHeight);
 }
@@ -111,12 +111,12 @@ void backup_warning_banner_row(App& app, std::string_view text) {
 
 void backup_missing_banner(App& app, WrappingRow& row) {
   const ImU32 amber = tone_colour(Tone::Warning);
-  const ImFont* strong = ui_font(kBodyText.size, FontFamily::Strong);
+  const ImFont* strong_font = ui_font(strong(kBodyText));
   const ImFont* plain = ui_font(kBodyText);
   constexpr std::string_view kTitle = "Yedek eksik:";
   constexpr std::string_view kText = "14 günden beri disk kopyası yok.";
-  row.next(to_points(text_width(strong, kTitle)));
-  row_label(kTitle, strong, amber, kButtonHeight);
+  row.next(to_points(text_width(strong_font, kTitle)));
+  row_label(kTitle, strong_font, amber, kButtonHeight);
   row.next(to_points(text_width(plain, kText)));
   row_label(kText, plain, amber, kButtonHeight);
   go_to_backup(app, row);
@@ -153,7 +153,7 @@ void paint_disclosure_triangle(ImVec2 centre, bool open, ImU32 colour) {
 
 void rotation_status_line(App& app, const RotationReminder& reminder, ImU32 tone, float right) {
   const std::string text = rotation_status_text(reminder);
-  const ImFont* font = ui_font(kBodyText.size, FontFamily::Strong);
+  const ImFont* font = ui_font(strong(kBodyText));
   const ImVec2 start = ImGui::GetCursorScreenPos();
   const float height = std::max(font->FontSize, pt(9.0f));
   if (ImGui::InvisibleButton("##rotation_toggle", ImVec2(std::max(right - start.x, 1.0f), height))) {
@@ -169,7 +169,7 @@ void rotation_status_line(App& app, const RotationReminder& reminder, ImU32 tone
 void records_list_row(App& app, const RotationItem& item, float right) {
   const std::string id = "##rotation:" + item.id;
   const std::string state = rotation_item_state(item);
-  const ImFont* state_font = ui_font(11.0f);
+  const ImFont* state_font = ui_font(kNoteText);
   // The name gets what the state leaves, cut with "…"; the label's own
   // inner space is 12 on each side.
   const float room = right - ImGui::GetCursorScreenPos().x - text_width(state_font, state) - pt(8.0f + 24.0f);
@@ -221,7 +221,7 @@ const PublicEntry* entry_with_actions(const App& app) {
   return app.selected_id && app.role != Role::Viewer ? find_listed_entry(app, *app.selected_id) : nullptr;
 }
 
-const ImFont* hint_font() { return ui_font(11.0f); }
+const ImFont* hint_font() { return ui_font(kNoteText); }
 
 // At least a button high; the hint may take more lines on a narrow page.
 float action_bar_height(const App& app) {
@@ -248,10 +248,10 @@ void selected_entry_actions(App& app) {
   // The name gets what the buttons leave, cut with "…".
   const float spacing = to_points(ImGui::GetStyle().ItemSpacing.x);
   const float buttons = button_width("Düzenle", false) + button_width("Onayla?", true) + 2.0f * spacing;
-  const ImFont* strong = ui_font(kBodyText.size, FontFamily::Strong);
+  const ImFont* strong_font = ui_font(strong(kBodyText));
   const float room = std::max(to_points(ImGui::GetContentRegionAvail().x) - buttons, 0.0f);
-  const std::string name = fit_text_to_width(strong, entry->taxpayer_name.view(), pt(room));
-  row_label(name, strong, tone_colour(Tone::MainText), kButtonHeight);
+  const std::string name = fit_text_to_width(strong_font, entry->taxpayer_name.view(), pt(room));
+  row_label(name, strong_font, tone_colour(Tone::MainText), kButtonHeight);
   const std::string id(entry->id.view());
   ImGui::SameLine();
   if (framed_button("Düzenle", secondary_look()).clicked) {

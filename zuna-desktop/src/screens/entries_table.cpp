@@ -144,7 +144,7 @@ void records_empty_state(App& app) {
   }
   empty_icon();
   add_space(8.0f);
-  centred_label("Henüz kayıt yok", ui_font(16.0f, FontFamily::Strong), tone_colour(Tone::MainText));
+  centred_label("Henüz kayıt yok", ui_font(kSectionTitleText), tone_colour(Tone::MainText));
   centred_label("İlk mükellefi ekleyin — ya da elinizdeki listeyi içe aktarın.", ui_font(kBodyText),
                 tone_colour(Tone::MutedText));
   if (app.role == Role::Viewer) return;

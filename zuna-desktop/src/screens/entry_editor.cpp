@@ -21,16 +21,9 @@ namespace {
 
 constexpr float kButtonHeight = 32.0f;
 
-void field_label(std::string_view label) {
-  text_label(label, ui_font(12.0f, FontFamily::Strong), tone_colour(Tone::MutedText));
-  add_space(-4.0f);
-}
-
 void tax_number_advice(const std::string& vkn) {
   if (!tax_number_warning(vkn)) return;
-  ImGui::PushTextWrapPos(0.0f);
-  text_label(kTaxNumberWarning, ui_font(12.0f), tone_colour(Tone::Warning));
-  ImGui::PopTextWrapPos();
+  wrapped_text_label(kTaxNumberWarning, ui_font(kSmallText), tone_colour(Tone::Warning));
 }
 
 // A plain field of a fixed size, 120 × 32, without a hint.
@@ -39,7 +32,7 @@ void rotation_days_field(std::string& text) {
   ImGui::PushFont(font);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(pt(10.0f), (pt(kButtonHeight) - font->FontSize) * 0.5f));
   ImGui::SetNextItemWidth(pt(120.0f));
-  edit_text("##rotation_days", text, FieldOptions{});
+  edit_text("##rotation_days", text, EditOptions{});
   record_widget("##rotation_days");
   ImGui::PopStyleVar();
   ImGui::PopFont();
@@ -48,23 +41,22 @@ void rotation_days_field(std::string& text) {
 void editor_fields(App& app) {
   EntryEditor& form = app.editor;
   const bool changing = form.editing.has_value();
-  text_label(changing ? "Kaydı düzenle" : "Yeni kayıt", ui_font(16.0f, FontFamily::Strong),
-             tone_colour(Tone::MainText));
-  text_label("Kayıt, diske yazım başarılı olunca görünür.", ui_font(11.0f), tone_colour(Tone::MutedText));
+  text_label(changing ? "Kaydı düzenle" : "Yeni kayıt", ui_font(kSectionTitleText), tone_colour(Tone::MainText));
+  text_label("Kayıt, diske yazım başarılı olunca görünür.", ui_font(kNoteText), tone_colour(Tone::MutedText));
   add_space(8.0f);
 
   field_label("Mükellef");
   if (std::exchange(app.focus_editor, false)) ImGui::SetKeyboardFocusHere();
-  text_input("##taxpayer_name", form.taxpayer_name, false, nullptr, false);
+  text_input("##taxpayer_name", form.taxpayer_name);
   field_label("VKN");
-  text_input("##vkn", form.vkn, false, nullptr, false);
+  text_input("##vkn", form.vkn);
   tax_number_advice(form.vkn);
   field_label("Kullanıcı");
-  text_input("##userid", form.userid, false, nullptr, false);
+  text_input("##userid", form.userid);
   field_label("Şifre");
-  text_input("##password", form.password, true, changing ? "boş bırak = mevcut şifre kalır" : "şifre", false);
+  text_input("##password", form.password, {.hint = changing ? "boş bırak = mevcut şifre kalır" : "şifre"});
   field_label("Not");
-  text_input("##note", form.note, false, nullptr, false);
+  text_input("##note", form.note);
   field_label("Şifre yenileme (gün)");
   rotation_days_field(form.rotation_days);
 }

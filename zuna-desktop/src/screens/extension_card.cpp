@@ -31,7 +31,7 @@ ImU32 badge_tone(ExtensionLink link) {
 
 void step_heading(std::string_view text) {
   add_space(kStepGap);
-  wrapped_text_label(text, ui_font(kBodyText.size, FontFamily::Strong), tone_colour(Tone::MainText));
+  wrapped_text_label(text, ui_font(strong(kBodyText)), tone_colour(Tone::MainText));
 }
 
 // A button of the row; whether it was clicked in this frame.
@@ -42,7 +42,7 @@ bool row_button(WrappingRow& row, const char* label, const ButtonLook& look) {
 
 // The muted hint at the row's end, level with its buttons.
 void row_hint(WrappingRow& row, std::string_view hint) {
-  const ImFont* font = ui_font(11.0f);
+  const ImFont* font = ui_font(kNoteText);
   row.next(to_points(text_width(font, hint)));
   row_label(hint, font, tone_colour(Tone::MutedText), 32.0f);
 }
@@ -65,7 +65,7 @@ void extension_step_open_page(App& app) {
 }
 
 void extension_folder_label(std::string_view folder) {
-  wrapped_text_label(folder, ui_font(12.0f, FontFamily::Monospace), tone_colour(Tone::MutedText));
+  wrapped_text_label(folder, ui_font(monospace(kSmallText)), tone_colour(Tone::MutedText));
   record_widget(folder);
 }
 
@@ -100,7 +100,7 @@ void draw_extension_card(App& app) {
   wrapped_text_label(
       "Chrome'da araç çubuğundaki yapboz simgesinden \"Zarvel\"nı iğneleyip açın: üstte \"zuna bağlı\" yazmalı; bu "
       "sayfadaki rozet de yeşile döner.",
-      ui_font(11.0f), tone_colour(Tone::MutedText));
+      ui_font(kNoteText), tone_colour(Tone::MutedText));
   add_space(kStepGap);
   warning_box();
 }

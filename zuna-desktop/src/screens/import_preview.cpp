@@ -21,10 +21,10 @@ constexpr std::size_t kListedRows = 50;
 constexpr std::size_t kListedWarnings = 5;
 
 void preview_body(const ImportPreview& preview) {
-  const ImFont* muted_font = ui_font(11.0f);
+  const ImFont* muted_font = ui_font(kNoteText);
   const ImU32 muted = tone_colour(Tone::MutedText);
   const ImU32 amber = tone_colour(Tone::Warning);
-  text_label("İçe aktarma önizlemesi", ui_font(16.0f, FontFamily::Strong), tone_colour(Tone::MainText));
+  text_label("İçe aktarma önizlemesi", ui_font(kSectionTitleText), tone_colour(Tone::MainText));
   wrapped_text_label(std::to_string(preview.rows.size()) + " satır hazır — " + preview.file_name, muted_font, muted);
   wrapped_text_label("Mevcut kayıtlar silinmez; aynı VKN'li satırlar atlanır.", ui_font(kBodyText), muted);
   if (const std::size_t failures = check_digit_failures(preview); failures > 0) {
@@ -32,8 +32,8 @@ void preview_body(const ImportPreview& preview) {
                        ui_font(kBodyText), amber);
   }
   if (!preview.warnings.empty()) {
-    wrapped_text_label("Dosyada uyarılar var — kayıtlar zunaya yazılmadan önce gözden geçirin:",
-                       ui_font(kBodyText.size, FontFamily::Strong), amber);
+    wrapped_text_label(
+        "Dosyada uyarılar var — kayıtlar zunaya yazılmadan önce gözden geçirin:", ui_font(strong(kBodyText)), amber);
     const std::size_t shown = std::min(preview.warnings.size(), kListedWarnings);
     for (std::size_t i = 0; i < shown; ++i) wrapped_text_label(preview.warnings[i], ui_font(kBodyText), amber);
     if (preview.warnings.size() > shown) {

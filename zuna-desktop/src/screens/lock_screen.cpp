@@ -1,7 +1,6 @@
 #include "screens/lock_screen.hpp"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "ui/card.hpp"
 #include "ui/fonts.hpp"
 #include "ui/layout.hpp"
+#include "ui/name_combo.hpp"
 #include "ui/palette.hpp"
 #include "ui/test_hooks.hpp"
 #include "ui/text.hpp"
@@ -22,33 +22,16 @@
 namespace zuna::desktop {
 namespace {
 
-constexpr ImU32 kBrandBlue = rgb(0x2563EB);
-
 // What a click or an Enter asked for; run once the card is drawn.
 enum class LockAction { None, Unlock, Recover, Create, ChooseBackup, CancelBackup, SetUpBackup, Quit };
-
-const ImFont* small_font() { return ui_font(kSmallText); }
-const ImFont* note_font() { return ui_font(11.0f); }
-
-// Texts wider than the column wrap at its edge.
-void wrapped_label(std::string_view text, const ImFont* font, ImU32 colour) {
-  ImGui::PushTextWrapPos(0.0f);
-  text_label(text, font, colour);
-  ImGui::PopTextWrapPos();
-}
-
-void field_label(std::string_view text) {
-  text_label(text, ui_font(kSmallText.size, FontFamily::Strong), tone_colour(Tone::MutedText));
-  add_space(-4.0f);
-}
 
 void header() {
   const float width = ImGui::GetContentRegionAvail().x;
   const float left = ImGui::GetCursorPosX();
   ImGui::SetCursorPosX(left + (width - pt(40.0f)) * 0.5f);
-  paint_brand_mark(40.0f, kBrandBlue);
+  paint_brand_mark(40.0f, tone_colour(Tone::PrimaryFill));
   add_space(4.0f);
-  centred_label("Zarvel", ui_font(18.0f, FontFamily::Strong), tone_colour(Tone::MainText));
+  centred_label("Zarvel", ui_font(kLockTitleText), tone_colour(Tone::MainText));
   add_space(8.0f);
 }
 
@@ -82,35 +65,18 @@ class LockCard {
   }
 
   void operator_combo() {
-    LockForm& form = app_.lock_form;
-    ImGui::PushFont(ui_font(kBodyText));
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, pt(10.0f, 6.0f));
-    ImGui::SetNextItemWidth(-FLT_MIN);
-    const std::string preview = form.unlock_name.empty() ? std::string("seç veya yaz") : form.unlock_name;
-    const bool open = ImGui::BeginCombo("##operator", preview.c_str());
-    record_widget("##operator");
-    if (open) {
-      for (std::size_t i = 0; i < app_.operator_choices.size(); ++i) {
-        const OperatorChoice& choice = app_.operator_choices[i];
-        ImGui::PushID(static_cast<int>(i));
-        const std::string item = choice.name + " — " + std::string(short_role_label(choice.role));
-        if (selectable_label("##choice", item, choice.name == form.unlock_name)) {
-          form.unlock_name = choice.name;
-          ImGui::CloseCurrentPopup();
-        }
-        record_widget(item);
-        ImGui::PopID();
-      }
-      ImGui::EndCombo();
+    std::vector<NameChoice> choices;
+    choices.reserve(app_.operator_choices.size());
+    for (const OperatorChoice& choice : app_.operator_choices) {
+      choices.push_back({choice.name, choice.name + " — " + std::string(short_role_label(choice.role))});
     }
-    ImGui::PopStyleVar();
-    ImGui::PopFont();
+    name_combo("##operator", app_.lock_form.unlock_name, choices, {.placeholder = "seç veya yaz"});
   }
 
   void unlock_form() {
     LockForm& form = app_.lock_form;
     if (!compact_) {
-      centred_label("Mükellef GİB giriş bilgileri bu bilgisayarda uçtan uca şifreli.", small_font(),
+      centred_label("Mükellef GİB giriş bilgileri bu bilgisayarda uçtan uca şifreli.", ui_font(kSmallText),
                     tone_colour(Tone::MutedText));
       add_space(16.0f);
       field_label("Operatör");
@@ -120,11 +86,11 @@ class LockCard {
     const bool name_given = unlock_name_given(app_);
     field_label("Ad");
     take_focus(!name_given);
-    text_input("##unlock_name", form.unlock_name, false, nullptr, error_);
+    text_input("##unlock_name", form.unlock_name, {.error = error_});
     add_space(12.0f);
     field_label("Parola");
     take_focus(name_given);
-    if (text_input("##unlock_password", form.unlock_password, true, nullptr, error_).submitted) {
+    if (text_input("##unlock_password", form.unlock_password, {.error = error_}).submitted) {
       action_ = LockAction::Unlock;
     }
     add_space(16.0f);
@@ -133,8 +99,8 @@ class LockCard {
 
   void recovery_block() {
     if (!compact_) {
-      wrapped_label("zuna.json bulunamadı ama bir önceki sürümün yedeği (.bak) duruyor.", ui_font(kBodyText),
-                    tone_colour(Tone::Warning));
+      wrapped_text_label("zuna.json bulunamadı ama bir önceki sürümün yedeği (.bak) duruyor.", ui_font(kBodyText),
+                         tone_colour(Tone::Warning));
     }
     if (secondary_button("Yedekten geri getir")) action_ = LockAction::Recover;
     if (!compact_) separator_line(6.0f);
@@ -144,22 +110,23 @@ class LockCard {
     LockForm& form = app_.lock_form;
     const float gap = compact_ ? 8.0f : 12.0f;
     if (!compact_) {
-      wrapped_label("İlk kullanım: kendini yönetici olarak tanımla.", ui_font(kBodyText), tone_colour(Tone::MainText));
-      wrapped_label("Bu parolayı unutursan zuna açılamaz — kurtarma yoktur.", ui_font(kBodyText),
-                    tone_colour(Tone::Warning));
+      wrapped_text_label("İlk kullanım: kendini yönetici olarak tanımla.", ui_font(kBodyText),
+                         tone_colour(Tone::MainText));
+      wrapped_text_label("Bu parolayı unutursan zuna açılamaz — kurtarma yoktur.", ui_font(kBodyText),
+                         tone_colour(Tone::Warning));
       add_space(12.0f);
     } else {
       add_space(8.0f);
     }
     field_label("Ad");
     take_focus(true);
-    text_input("##create_name", form.create_name, false, nullptr, error_);
+    text_input("##create_name", form.create_name, {.error = error_});
     add_space(gap);
     field_label("Parola");
-    text_input("##create_password", form.create_password, true, nullptr, error_);
+    text_input("##create_password", form.create_password, {.error = error_});
     add_space(gap);
     field_label("Tekrar");
-    if (text_input("##create_password_repeat", form.create_password_repeat, true, nullptr, error_).submitted) {
+    if (text_input("##create_password_repeat", form.create_password_repeat, {.error = error_}).submitted) {
       action_ = LockAction::Create;
     }
     add_space(compact_ ? 8.0f : 16.0f);
@@ -170,7 +137,7 @@ class LockCard {
     if (!compact_) {
       add_space(24.0f);
       separator_line(6.0f);
-      wrapped_label("…veya mevcut bir yedek dosyadan kur:", ui_font(kBodyText), tone_colour(Tone::MutedText));
+      wrapped_text_label("…veya mevcut bir yedek dosyadan kur:", ui_font(kBodyText), tone_colour(Tone::MutedText));
     } else {
       add_space(8.0f);
     }
@@ -179,10 +146,9 @@ class LockCard {
       return;
     }
     add_space(4.0f);
-    wrapped_label(chosen_backup_line(app_), note_font(),
-                  tone_colour(Tone::MutedText));
+    wrapped_text_label(chosen_backup_line(app_), ui_font(kNoteText), tone_colour(Tone::MutedText));
     field_label("Yedek parolası");
-    if (text_input("##restore_password", app_.backup_form.restore_password, true, nullptr, error_).submitted) {
+    if (text_input("##restore_password", app_.backup_form.restore_password, {.error = error_}).submitted) {
       action_ = LockAction::SetUpBackup;
     }
     add_space(8.0f);
@@ -200,13 +166,13 @@ class LockCard {
       add_space(24.0f);
       separator_line(6.0f);
       add_space(4.0f);
-      wrapped_label("Doğrulama kodunu her zaman siz girersiniz — otomatik GİB girişi yoktur.", note_font(),
-                    tone_colour(Tone::MutedText));
+      wrapped_text_label("Doğrulama kodunu her zaman siz girersiniz — otomatik GİB girişi yoktur.", ui_font(kNoteText),
+                         tone_colour(Tone::MutedText));
     }
     const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
     if (framed_button("Uygulamadan çık", link_look()).clicked) action_ = LockAction::Quit;
     const ImRect button(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
-    const ImFont* font = note_font();
+    const ImFont* font = ui_font(kNoteText);
     paint_text(ImGui::GetWindowDrawList(), font,
                ImVec2(right - text_width(font, kLockCardVersionText), button.GetCenter().y - font->FontSize * 0.5f),
                tone_colour(Tone::MutedText), kLockCardVersionText);

@@ -36,14 +36,10 @@ struct SettingsRequests {
 // A card spanning the page, opened by its heading.
 class SettingsCard {
  public:
-  explicit SettingsCard(std::string_view heading)
-      : card_(to_points(ImGui::GetContentRegionAvail().x) - 34.0f, 16.0f) {
-    wrapped_text_label(heading, ui_font(15.0f, FontFamily::Strong), tone_colour(Tone::MainText));
-    add_space(8.0f);
-  }
+  explicit SettingsCard(std::string_view heading) { card_title(heading); }
 
  private:
-  Card card_;
+  PageCard card_;
 };
 
 // The width in points of segments side by side; neighbours overlap by one.
@@ -85,7 +81,7 @@ void text_scale_setting_row(const App& app, SettingsRequests& requests) {
   // segments when the card is too narrow for it; the segments overlap by
   // one point.
   constexpr std::string_view kHint = "Ctrl/Cmd + / − / 0";
-  const ImFont* font = ui_font(11.0f);
+  const ImFont* font = ui_font(kNoteText);
   const float beside = start.x + pt(segments_width(kScaleLabels, current) + 12.0f);
   if (beside + text_width(font, kHint) <= right) {
     ImGui::SetCursorScreenPos(ImVec2(beside, start.y + (pt(32.0f) - font->FontSize) * 0.5f));
@@ -141,7 +137,7 @@ void settings_page_ui(App& app, bool administrator) {
     // The backup section draws its own heading "Yedek".
     add_space(12.0f);
     {
-      Card card(to_points(ImGui::GetContentRegionAvail().x) - 34.0f, 16.0f);
+      PageCard card;
       backup_section_ui(app, "Yedek");
     }
     add_space(12.0f);

@@ -7,6 +7,7 @@
 #include "app/role_labels.hpp"
 #include "app/session_actions.hpp"
 #include "app/user_texts.hpp"
+#include "screens/role_look.hpp"
 #include "ui/fonts.hpp"
 #include "ui/layout.hpp"
 #include "ui/palette.hpp"
@@ -34,36 +35,6 @@ constexpr std::array<NavigationItem, 4> kNavigation{{
 
 constexpr float kRowHeight = 36.0f;
 
-ImU32 role_tone(Role role) {
-  switch (role) {
-    case Role::Viewer: return tone_colour(Tone::Warning);
-    case Role::Editor: return tone_colour(Tone::Accent);
-    case Role::Admin: break;
-  }
-  return tone_colour(Tone::Success);
-}
-
-// A block with an inner margin and no fill: its content is drawn inside.
-class Margin {
- public:
-  Margin(float x, float y) : x_(x), y_(y) {
-    add_space(y);
-    ImGui::Indent(pt(x));
-  }
-  Margin(const Margin&) = delete;
-  Margin& operator=(const Margin&) = delete;
-  ~Margin() {
-    ImGui::Unindent(pt(x_));
-    add_space(y_);
-  }
-  // Points between the cursor and the right margin.
-  float width() const { return to_points(ImGui::GetContentRegionAvail().x) - x_; }
-
- private:
-  float x_;
-  float y_;
-};
-
 void navigation_row(App& app, const NavigationItem& item) {
   const float width = ImGui::GetWindowWidth();
   const bool clicked = ImGui::InvisibleButton(item.label, ImVec2(width, pt(kRowHeight)));
@@ -79,7 +50,7 @@ void navigation_row(App& app, const NavigationItem& item) {
   } else if (hovered) {
     painter->AddRectFilled(row.Min, row.Max, white_alpha(10));
   }
-  const ImFont* font = ui_font(14.0f);
+  const ImFont* font = ui_font(kBodyText);
   paint_text(painter, font, ImVec2(row.Min.x + pt(16.0f), row.GetCenter().y - font->FontSize * 0.5f),
              selected ? kWhite : tone_colour(Tone::SidePanelText), item.label);
   add_space(2.0f);
@@ -93,8 +64,8 @@ void navigation_row(App& app, const NavigationItem& item) {
 float line_height(const ImFont* font) { return font->FontSize; }
 
 void bottom_block(App& app) {
-  const ImFont* note_font = ui_font(11.0f);
-  const ImFont* badge_font = ui_font(11.5f, FontFamily::Strong);
+  const ImFont* note_font = ui_font(kNoteText);
+  const ImFont* badge_font = ui_font(kBadgeText);
   const float spacing = pt(8.0f);
   const float margin_y = pt(12.0f);
   const float badge = line_height(badge_font) + pt(6.0f);
@@ -128,8 +99,8 @@ void side_panel_header(ImU32 brand, std::string_view version, ImU32 version_colo
   paint_brand_mark(28.0f, brand);
   ImGui::SameLine();
   ImGui::BeginGroup();
-  text_label("Zarvel", ui_font(15.0f, FontFamily::Strong), kWhite);
-  text_label(version, ui_font(11.0f), version_colour);
+  text_label("Zarvel", ui_font(kCardTitleText), kWhite);
+  text_label(version, ui_font(kNoteText), version_colour);
   ImGui::EndGroup();
   ImGui::PopStyleVar();
 }

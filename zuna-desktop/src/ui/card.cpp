@@ -4,7 +4,10 @@
 
 #include <imgui_internal.h>
 
+#include "ui/fonts.hpp"
+#include "ui/layout.hpp"
 #include "ui/palette.hpp"
+#include "ui/text.hpp"
 #include "ui/zoom.hpp"
 
 namespace zuna::desktop {
@@ -37,6 +40,24 @@ Card::~Card() {
   splitter_.Merge(painter);
   ImGui::SetCursorScreenPos(start_);
   ImGui::Dummy(card.GetSize());
+}
+
+namespace {
+
+constexpr float kPageCardMargin = 16.0f;
+
+// The margins on both sides and the 1-point borders.
+float page_card_content_width() {
+  return to_points(ImGui::GetContentRegionAvail().x) - 2.0f * (kPageCardMargin + 1.0f);
+}
+
+}  // namespace
+
+PageCard::PageCard() : card_(page_card_content_width(), kPageCardMargin) {}
+
+void card_title(std::string_view text) {
+  wrapped_text_label(text, ui_font(kCardTitleText), tone_colour(Tone::MainText));
+  add_space(8.0f);
 }
 
 void separator_line(float spacing) {

@@ -4,6 +4,8 @@
 // content is laid out in a column of a fixed width, which fields and wrapped
 // texts fill.
 
+#include <string_view>
+
 #include <imgui.h>
 
 namespace zuna::desktop {
@@ -30,6 +32,19 @@ class Card {
   float saved_content_right_;
   float saved_work_right_;
 };
+
+// A card spanning the available width, its content 16 points inside its
+// border.
+class PageCard {
+ public:
+  PageCard();
+
+ private:
+  Card card_;
+};
+
+// A card's title: card title text, wrapped, and a space of 8 below.
+void card_title(std::string_view text);
 
 // A separator as wide as the available width: `spacing` points high with
 // a 1-point line in the border colour across its middle.

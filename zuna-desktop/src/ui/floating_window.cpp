@@ -21,7 +21,7 @@ FloatingWindow::FloatingWindow(const char* title, float width) {
   ImGui::PushStyleColor(ImGuiCol_TitleBg, tone_colour(Tone::Hover));
   ImGui::PushStyleColor(ImGuiCol_TitleBgActive, tone_colour(Tone::Hover));
   ImGui::PushStyleColor(ImGuiCol_Text, tone_colour(Tone::MainText));
-  ImGui::PushFont(ui_font(kBodyText.size, FontFamily::Strong));
+  ImGui::PushFont(ui_font(strong(kBodyText)));
   ImGui::Begin(title, nullptr,
                ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                    ImGuiWindowFlags_NoSavedSettings);

@@ -20,10 +20,17 @@ const ImWchar kGlyphRanges[] = {
 
 constexpr ImWchar kBullet = 0x2022;
 
-// Every size in points the screens draw text at, by family.
-constexpr std::array<float, 9> kProportionalSizes{11.0f, 11.5f, 12.0f, 13.0f, 14.0f, 15.0f, 16.0f, 18.0f, 20.0f};
-constexpr std::array<float, 7> kStrongSizes{11.5f, 12.0f, 14.0f, 15.0f, 16.0f, 18.0f, 20.0f};
-constexpr std::array<float, 2> kMonospaceSizes{12.0f, 13.0f};
+// Every size of the type scale, by family: the strong sizes also in the
+// proportional family, and the small and the monospace text's in monospace.
+constexpr std::array<float, 9> kProportionalSizes{
+    kNoteText.size,      kBadgeText.size,        kSmallText.size,     kSubtitleText.size,  kBodyText.size,
+    kCardTitleText.size, kSectionTitleText.size, kLockTitleText.size, kPageTitleText.size,
+};
+constexpr std::array<float, 7> kStrongSizes{
+    kBadgeText.size,        kFieldLabelText.size, kBodyText.size,      kCardTitleText.size,
+    kSectionTitleText.size, kLockTitleText.size,  kPageTitleText.size,
+};
+constexpr std::array<float, 2> kMonospaceSizes{kSmallText.size, kMonospaceText.size};
 
 struct BakedFont {
   float size;

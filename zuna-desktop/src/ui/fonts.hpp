@@ -18,11 +18,23 @@ struct TextStyle {
   FontFamily family = FontFamily::Proportional;
 };
 
-inline constexpr TextStyle kHeadingText{20.0f};
+// The type scale of the screens, smallest first.
+inline constexpr TextStyle kNoteText{11.0f};  // hints and notes, muted
+inline constexpr TextStyle kBadgeText{11.5f, FontFamily::Strong};
+inline constexpr TextStyle kSmallText{12.0f};
+inline constexpr TextStyle kFieldLabelText{12.0f, FontFamily::Strong};
+inline constexpr TextStyle kSubtitleText{13.0f};
+inline constexpr TextStyle kMonospaceText{13.0f, FontFamily::Monospace};
 inline constexpr TextStyle kBodyText{14.0f};
 inline constexpr TextStyle kButtonText{14.0f};
-inline constexpr TextStyle kSmallText{12.0f};
-inline constexpr TextStyle kMonospaceText{13.0f, FontFamily::Monospace};
+inline constexpr TextStyle kCardTitleText{15.0f, FontFamily::Strong};
+inline constexpr TextStyle kSectionTitleText{16.0f, FontFamily::Strong};
+inline constexpr TextStyle kLockTitleText{18.0f, FontFamily::Strong};
+inline constexpr TextStyle kPageTitleText{20.0f, FontFamily::Strong};
+
+// The style in the strong or the monospace family at the same size.
+constexpr TextStyle strong(TextStyle style) noexcept { return TextStyle{style.size, FontFamily::Strong}; }
+constexpr TextStyle monospace(TextStyle style) noexcept { return TextStyle{style.size, FontFamily::Monospace}; }
 
 // The bytes of the three font files; none for a file that could not be read.
 struct UiFontBytes {
@@ -56,9 +68,6 @@ bool ui_fonts_stale() noexcept;
 // The font for the size; a size that was not baked gets the nearest one of
 // its family. Its pixel size is `font->FontSize`.
 ImFont* ui_font(TextStyle style);
-inline ImFont* ui_font(float size, FontFamily family = FontFamily::Proportional) {
-  return ui_font(TextStyle{size, family});
-}
 // The body font of a masked field: every character is drawn as a bullet.
 ImFont* masked_field_font();
 

@@ -8,6 +8,18 @@ namespace zuna::desktop {
 
 void add_space(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + pt(points)); }
 
+Margin::Margin(float x, float y) : x_(x), y_(y) {
+  add_space(y);
+  ImGui::Indent(pt(x));
+}
+
+Margin::~Margin() {
+  ImGui::Unindent(pt(x_));
+  add_space(y_);
+}
+
+float Margin::width() const { return to_points(ImGui::GetContentRegionAvail().x) - x_; }
+
 RightToLeftRow::RightToLeftRow()
     : start_(ImGui::GetCursorScreenPos()),
       right_(start_.x + ImGui::GetContentRegionAvail().x),

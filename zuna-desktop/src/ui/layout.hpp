@@ -1,6 +1,6 @@
 #pragma once
-// Small layout helpers the toolkit lacks: spaces in points and rows laid
-// out from their right end.
+// Small layout helpers the toolkit lacks: spaces in points, blocks with an
+// inner margin and rows laid out from their right end.
 
 #include <imgui.h>
 
@@ -9,6 +9,23 @@ namespace zuna::desktop {
 // Moves the next item down (or up, when negative) without an item of its
 // own, so only this space and the usual item spacing lie between.
 void add_space(float points);
+
+// A block with an inner margin and no fill, `x` points on the left and the
+// right and `y` above and below: its content is drawn inside.
+class Margin {
+ public:
+  Margin(float x, float y);
+  Margin(const Margin&) = delete;
+  Margin& operator=(const Margin&) = delete;
+  ~Margin();
+
+  // Points between the cursor and the right margin.
+  float width() const;
+
+ private:
+  float x_;
+  float y_;
+};
 
 // Items placed from the right end of the current line leftwards: before
 // each item, `place` puts the cursor where an item that many pixels wide

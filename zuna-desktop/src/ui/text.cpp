@@ -4,6 +4,9 @@
 #include <cfloat>
 #include <vector>
 
+#include "ui/fonts.hpp"
+#include "ui/layout.hpp"
+#include "ui/palette.hpp"
 #include "ui/test_hooks.hpp"
 
 namespace zuna::desktop {
@@ -65,6 +68,11 @@ void wrapped_text_label(std::string_view text, const ImFont* font, ImU32 colour)
   ImGui::PushTextWrapPos(0.0f);
   text_label(text, font, colour);
   ImGui::PopTextWrapPos();
+}
+
+void field_label(std::string_view text) {
+  text_label(text, ui_font(kFieldLabelText), tone_colour(Tone::MutedText));
+  add_space(-4.0f);
 }
 
 std::vector<std::string_view> wrapped_lines(const ImFont* font, std::string_view text, float width) {

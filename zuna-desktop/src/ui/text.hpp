@@ -25,6 +25,8 @@ void paint_text(ImDrawList* painter, const ImFont* font, ImVec2 position, ImU32 
 void text_label(std::string_view text, const ImFont* font, ImU32 colour);
 // The same, wrapped at the right edge of the space available.
 void wrapped_text_label(std::string_view text, const ImFont* font, ImU32 colour);
+// The label above a field: small strong muted text, close to the field.
+void field_label(std::string_view text);
 // Wrapped, at most `max_height` pixels high: what does not fit is cut at the
 // end of the last line that does, which ends with "…".
 void capped_text_label(std::string_view text, const ImFont* font, ImU32 colour, float max_height);

@@ -93,44 +93,37 @@ FieldResponse finish(bool changed) {
   return response;
 }
 
-ImGuiInputTextFlags flags_for(const FieldOptions& options) {
-  ImGuiInputTextFlags flags = ImGuiInputTextFlags_None;
-  if (options.masked) flags |= ImGuiInputTextFlags_Password;
-  return flags;
-}
-
-void begin_field(const FieldOptions& options) {
+void begin_field(const EditOptions& options, bool masked) {
   if (options.take_focus) ImGui::SetKeyboardFocusHere();
-  if (options.masked) ImGui::PushFont(masked_field_font());
+  if (masked) ImGui::PushFont(masked_field_font());
 }
 
-void end_field(const FieldOptions& options) {
-  if (options.masked) ImGui::PopFont();
+void end_field(bool masked) {
+  if (masked) ImGui::PopFont();
 }
 
 }  // namespace
 
-FieldResponse edit_text(const char* id, std::string& text, const FieldOptions& options) {
-  begin_field(options);
+FieldResponse edit_text(const char* id, std::string& text, const EditOptions& options) {
+  begin_field(options, false);
   const bool changed = ImGui::InputTextWithHint(id, options.hint ? options.hint : "", text.data(), text.capacity() + 1,
-                                                flags_for(options) | ImGuiInputTextFlags_CallbackResize,
-                                                resize_string, &text);
-  end_field(options);
+                                                ImGuiInputTextFlags_CallbackResize, resize_string, &text);
+  end_field(false);
   return finish(changed);
 }
 
-FieldResponse edit_secret(const char* id, SecretString& text, const FieldOptions& options) {
+FieldResponse edit_secret(const char* id, SecretString& text, const EditOptions& options) {
   auto& scratch = secret_scratch();
   const std::size_t length = std::min(text.size(), kSecretFieldCapacity - 1);
   if (length > 0) std::memcpy(scratch.data(), text.data(), length);
   scratch.data()[length] = 0;
 
-  begin_field(options);
+  begin_field(options, true);
   char* buffer = reinterpret_cast<char*>(scratch.data());
-  const bool changed = ImGui::InputTextWithHint(id, options.hint ? options.hint : "", buffer,
-                                                static_cast<int>(kSecretFieldCapacity),
-                                                flags_for(options) | ImGuiInputTextFlags_NoUndoRedo);
-  end_field(options);
+  const bool changed =
+      ImGui::InputTextWithHint(id, options.hint ? options.hint : "", buffer, static_cast<int>(kSecretFieldCapacity),
+                               ImGuiInputTextFlags_Password | ImGuiInputTextFlags_NoUndoRedo);
+  end_field(true);
   if (changed) text = SecretString(buffer, ::strnlen(buffer, kSecretFieldCapacity));
   scratch.wipe();
 

@@ -14,9 +14,8 @@ namespace zuna::desktop {
 // Bytes a secret field can hold, its terminating zero included.
 inline constexpr std::size_t kSecretFieldCapacity = 1024;
 
-struct FieldOptions {
+struct EditOptions {
   const char* hint = nullptr;  // shown while the field is empty
-  bool masked = false;         // every character drawn as a bullet
   bool take_focus = false;     // the keyboard focus goes here in this frame
 };
 
@@ -29,9 +28,10 @@ struct FieldResponse {
 };
 
 // `id` names the field ("##…"); it is never shown. The field takes the
-// width the layout gives the next item.
-FieldResponse edit_text(const char* id, std::string& text, const FieldOptions& options);
-FieldResponse edit_secret(const char* id, SecretString& text, const FieldOptions& options);
+// width the layout gives the next item. A secret field draws every
+// character as a bullet.
+FieldResponse edit_text(const char* id, std::string& text, const EditOptions& options);
+FieldResponse edit_secret(const char* id, SecretString& text, const EditOptions& options);
 
 // Lets go of the field being edited and wipes the toolkit's copy of its
 // text and the characters typed: on every lock and after every action that

@@ -15,9 +15,7 @@ namespace {
 
 constexpr float kCornerRadius = 2.0f;
 
-const ImFont* button_font(bool strong) {
-  return ui_font(kButtonText.size, strong ? FontFamily::Strong : FontFamily::Proportional);
-}
+const ImFont* button_font(bool strong_label) { return ui_font(strong_label ? strong(kButtonText) : kButtonText); }
 
 void hand_cursor_on_hover() {
   if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
@@ -38,26 +36,49 @@ ImU32 tint_of(ImU32 tone) {
   return tone_colour(Tone::AccentTint);
 }
 
+// The available width ends `width` points right of the cursor while it
+// stands, unless `width` is 0.
+class FieldWidth {
+ public:
+  explicit FieldWidth(float width) : window_(width > 0.0f ? ImGui::GetCurrentWindow() : nullptr) {
+    if (!window_) return;
+    saved_content_right_ = window_->ContentRegionRect.Max.x;
+    saved_work_right_ = window_->WorkRect.Max.x;
+    window_->ContentRegionRect.Max.x = window_->WorkRect.Max.x = ImGui::GetCursorScreenPos().x + pt(width);
+  }
+  FieldWidth(const FieldWidth&) = delete;
+  FieldWidth& operator=(const FieldWidth&) = delete;
+  ~FieldWidth() {
+    if (!window_) return;
+    window_->ContentRegionRect.Max.x = saved_content_right_;
+    window_->WorkRect.Max.x = saved_work_right_;
+  }
+
+ private:
+  ImGuiWindow* window_;
+  float saved_content_right_ = 0.0f;
+  float saved_work_right_ = 0.0f;
+};
+
 template <typename Text>
-FieldResponse styled_field(const char* id, Text& text, bool masked, const char* hint, bool error) {
+FieldResponse styled_field(const char* id, Text& text, const FieldOptions& options) {
+  const FieldWidth width(options.width);
   ImGui::PushFont(ui_font(kBodyText));
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, pt(10.0f, 6.0f));
-  if (error) {
+  if (options.error) {
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, pt(1.0f));
     ImGui::PushStyleColor(ImGuiCol_Border, tone_colour(Tone::Danger));
   }
   ImGui::SetNextItemWidth(-FLT_MIN);
-  FieldOptions options;
-  options.hint = hint;
-  options.masked = masked;
+  const EditOptions edit{.hint = options.hint};
   FieldResponse response;
   if constexpr (std::is_same_v<Text, SecretString>) {
-    response = edit_secret(id, text, options);
+    response = edit_secret(id, text, edit);
   } else {
-    response = edit_text(id, text, options);
+    response = edit_text(id, text, edit);
   }
   record_widget(id);
-  if (error) {
+  if (options.error) {
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
   }
@@ -72,8 +93,8 @@ ButtonLook link_look() noexcept {
   return ButtonLook{.fill = 0, .border = 0, .border_width = 0.0f, .text = tone_colour(Tone::Accent)};
 }
 
-float button_width(std::string_view label, bool strong) {
-  return to_points(text_width(button_font(strong), label)) + 2.0f * 12.0f;
+float button_width(std::string_view label, bool strong_label) {
+  return to_points(text_width(button_font(strong_label), label)) + 2.0f * 12.0f;
 }
 
 Response framed_button(const char* label, const ButtonLook& look, ImVec2 size) {
@@ -98,13 +119,13 @@ Response framed_button(const char* label, const ButtonLook& look, ImVec2 size) {
 }
 
 void page_header(std::string_view title, std::string_view subtitle) {
-  text_label(title, ui_font(kHeadingText.size, FontFamily::Strong), tone_colour(Tone::MainText));
-  wrapped_text_label(subtitle, ui_font(13.0f), tone_colour(Tone::MutedText));
+  text_label(title, ui_font(kPageTitleText), tone_colour(Tone::MainText));
+  wrapped_text_label(subtitle, ui_font(kSubtitleText), tone_colour(Tone::MutedText));
   add_space(4.0f);
 }
 
 Response status_badge(std::string_view label, ImU32 tone, float max_width) {
-  const ImFont* font = ui_font(11.5f, FontFamily::Strong);
+  const ImFont* font = ui_font(kBadgeText);
   const std::string shown =
       max_width < FLT_MAX ? fit_text_to_width(font, label, std::max(pt(max_width - 14.0f), 0.0f)) : std::string(label);
   const std::string_view text(shown);
@@ -138,12 +159,12 @@ bool primary_button(const char* label) {
   return framed_button(label, accent_look(), ImVec2(to_points(ImGui::GetContentRegionAvail().x), 36.0f)).clicked;
 }
 
-FieldResponse text_input(const char* id, std::string& text, bool masked, const char* hint, bool error) {
-  return styled_field(id, text, masked, hint, error);
+FieldResponse text_input(const char* id, std::string& text, const FieldOptions& options) {
+  return styled_field(id, text, options);
 }
 
-FieldResponse text_input(const char* id, SecretString& text, bool masked, const char* hint, bool error) {
-  return styled_field(id, text, masked, hint, error);
+FieldResponse text_input(const char* id, SecretString& text, const FieldOptions& options) {
+  return styled_field(id, text, options);
 }
 
 std::optional<std::size_t> segmented_choice(const char* id, std::size_t current,

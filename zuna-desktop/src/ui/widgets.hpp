@@ -58,10 +58,16 @@ Response status_badge(std::string_view text, ImU32 tone, float max_width = FLT_M
 // Full width, 36 high, white strong label on the primary fill.
 bool primary_button(const char* label);
 
-// A field filling the available width; `error` draws its border in the
-// danger colour.
-FieldResponse text_input(const char* id, std::string& text, bool masked, const char* hint, bool error);
-FieldResponse text_input(const char* id, SecretString& text, bool masked, const char* hint, bool error);
+struct FieldOptions {
+  const char* hint = nullptr;  // shown while the field is empty
+  bool error = false;          // the border in the danger colour
+  float width = 0.0f;          // points; 0: the available width
+};
+
+// A field in the body font with the fields' inner space. A secret field is
+// masked: every character is drawn as a bullet.
+FieldResponse text_input(const char* id, std::string& text, const FieldOptions& options = {});
+FieldResponse text_input(const char* id, SecretString& text, const FieldOptions& options = {});
 
 // Segments touching each other; the index clicked in this frame, also the
 // current one.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ui_driver.hpp"
@@ -112,8 +113,12 @@ TEST(Fonts, AreBakedForTheCurrentScaleOnlyAndAgainWhenItChanges) {
   BakedSizes seen{};
   UiDriver ui([&] {
     // Not baked: the nearest size of the family.
-    seen = {zoom_factor(), display_scale(), ui_font(kBodyText)->FontSize, ui_font(11.5f, FontFamily::Strong)->FontSize,
-            ui_font(kMonospaceText)->FontSize, ui_font(17.0f, FontFamily::Strong)->FontSize};
+    seen = {zoom_factor(),
+            display_scale(),
+            ui_font(kBodyText)->FontSize,
+            ui_font(kBadgeText)->FontSize,
+            ui_font(kMonospaceText)->FontSize,
+            ui_font(TextStyle{17.0f, FontFamily::Strong})->FontSize};
   });
   for (const BakedSizes& c : cases) {
     set_zoom_factor(c.zoom);
@@ -135,6 +140,21 @@ TEST(Fonts, AreBakedForTheCurrentScaleOnlyAndAgainWhenItChanges) {
   set_zoom_factor(1.0f);
 }
 
+TEST(Fonts, EveryStyleOfTheTypeScaleIsBakedAtItsOwnSize) {
+  std::vector<std::pair<float, float>> sizes;
+  UiDriver ui([&] {
+    sizes.clear();
+    for (const TextStyle style : {kNoteText, kBadgeText, kSmallText, kFieldLabelText, kSubtitleText, kMonospaceText,
+                                  kBodyText, kButtonText, kCardTitleText, kSectionTitleText, kLockTitleText,
+                                  kPageTitleText, strong(kBodyText), monospace(kSmallText)}) {
+      sizes.emplace_back(style.size, ui_font(style)->FontSize);
+    }
+  });
+  ui.frame();
+  ASSERT_EQ(sizes.size(), 14u);
+  for (const auto& [size, baked] : sizes) EXPECT_FLOAT_EQ(baked, size);
+}
+
 TEST(Fonts, EveryFontHasEveryLetterAndSignOfTheTexts) {
   // Also where the system has none of the font files: the embedded font
   // stands in, and lends a font the glyphs its file lacks.
@@ -142,7 +162,7 @@ TEST(Fonts, EveryFontHasEveryLetterAndSignOfTheTexts) {
   std::vector<std::string> missing;
   UiDriver ui([&] {
     missing.clear();
-    for (const TextStyle style : {kHeadingText, kBodyText, kSmallText, kMonospaceText, TextStyle{14.0f, FontFamily::Strong}}) {
+    for (const TextStyle style : {kPageTitleText, kBodyText, kSmallText, kMonospaceText, strong(kBodyText)}) {
       const ImFont* font = ui_font(style);
       for (char16_t c : letters) {
         if (!font->FindGlyphNoFallback(static_cast<ImWchar>(c))) {

@@ -117,7 +117,7 @@ TEST(StatusBadge, TakesTheTintOfItsTone) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
       EXPECT_EQ(fills[i], tone_colour(cases[i].tint, dark)) << i << (dark ? " dark" : " light");
     }
-    const ImFont* font = ui_font(11.5f, FontFamily::Strong);
+    const ImFont* font = ui_font(kBadgeText);
     EXPECT_FLOAT_EQ(ui.rect("yetkili").GetWidth(), font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, "yetkili").x + 14.0f);
     EXPECT_FLOAT_EQ(ui.rect("yetkili").GetHeight(), font->FontSize + 6.0f);
   }
@@ -135,15 +135,28 @@ TEST(BrandMark, KeepsItsProportionsAndAThinnestLine) {
 
 TEST(TextInput, EditsAPlainTextOfAnyLength) {
   std::string name = "Ay";
-  UiDriver ui([&] {
-    in_test_window([&] { text_input("##ad", name, false, "Ad", false); });
-  });
+  UiDriver ui([&] { in_test_window([&] { text_input("##ad", name, {.hint = "Ad"}); }); });
   ui.frame();
   ui.click("##ad");
   const std::string more(300, 'e');
   ui.type(more);
   EXPECT_EQ(name, "Ay" + more);
   EXPECT_FLOAT_EQ(ui.rect("##ad").GetWidth(), 600.0f - 2.0f * ImGui::GetStyle().WindowPadding.x);
+}
+
+TEST(TextInput, TakesTheWidthAskedOrElseTheAvailableWidth) {
+  std::string name;
+  SecretString password;
+  UiDriver ui([&] {
+    in_test_window([&] {
+      text_input("##ad", name, {.width = 200.0f});
+      text_input("##parola", password);
+    });
+    wipe_released_text_state();
+  });
+  ui.frame();
+  EXPECT_FLOAT_EQ(ui.rect("##ad").GetWidth(), 200.0f);
+  EXPECT_FLOAT_EQ(ui.rect("##parola").GetWidth(), 600.0f - 2.0f * ImGui::GetStyle().WindowPadding.x);
 }
 
 // The secret goes into the field's own buffer only; the toolkit's copy of
@@ -155,7 +168,7 @@ TEST(TextInput, APasswordLeavesNothingBehindInTheToolkit) {
   std::vector<FieldResponse> responses;
   UiDriver ui([&] {
     in_test_window([&] {
-      last = text_input("##parola", password, true, nullptr, false);
+      last = text_input("##parola", password);
       responses.push_back(last);
     });
     wipe_released_text_state();
@@ -187,8 +200,8 @@ TEST(TextInput, AFieldAboveThatTakesOverLeavesNoPasswordTail) {
   SecretString password;
   UiDriver ui([&] {
     in_test_window([&] {
-      text_input("##ad", name, false, nullptr, false);
-      text_input("##parola", password, true, nullptr, false);
+      text_input("##ad", name);
+      text_input("##parola", password);
     });
     wipe_released_text_state();
   });
@@ -207,7 +220,7 @@ TEST(TextInput, ForgettingTheEditStateLetsGoOfTheFieldAtOnce) {
   bool forget = false;
   FieldResponse last;
   UiDriver ui([&] {
-    in_test_window([&] { last = text_input("##parola", password, true, nullptr, true); });
+    in_test_window([&] { last = text_input("##parola", password, {.error = true}); });
     if (forget) {
       // As an action does after reading the field: it wipes it first.
       password.clear();
