@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/app.hpp"
-#include "shell/font_files.hpp"
+#include "support/windowless_fonts.hpp"
 #include "ui/fonts.hpp"
 #include "shell/frame.hpp"
 #include "shell/system_services.hpp"
@@ -62,7 +62,7 @@ struct Office {
 struct Toolkit {
   ImGuiContext* context;
   Toolkit() {
-    context = ImGui::CreateContext(&shared_ui_font_atlas());
+    context = ImGui::CreateContext(&testing::shared_ui_font_atlas());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(900.0f, 760.0f);

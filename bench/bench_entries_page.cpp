@@ -11,7 +11,7 @@
 #include "app/app.hpp"
 #include "app/entries_actions.hpp"
 #include "app/session_actions.hpp"
-#include "shell/font_files.hpp"
+#include "support/windowless_fonts.hpp"
 #include "ui/fonts.hpp"
 #include "shell/frame.hpp"
 #include "shell/system_services.hpp"
@@ -83,7 +83,7 @@ Office& office() {
 struct Toolkit {
   ImGuiContext* context;
   Toolkit() {
-    context = ImGui::CreateContext(&shared_ui_font_atlas());
+    context = ImGui::CreateContext(&testing::shared_ui_font_atlas());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(900.0f, 760.0f);

@@ -5,14 +5,14 @@
 
 #include <array>
 
-#include "shell/font_files.hpp"
+#include "support/windowless_fonts.hpp"
 #include "ui/fonts.hpp"
 
 namespace {
 
 void BM_FontRebuildOnScaleChange(benchmark::State& state) {
   ImGuiContext* context = ImGui::CreateContext();
-  zuna::desktop::set_ui_font_bytes(zuna::desktop::read_ui_font_files());
+  zuna::desktop::set_ui_font_bytes(zuna::desktop::testing::read_ui_font_files());
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   // Every step of the text scale after the other.
   constexpr std::array<float, 4> kScales{1.0f, 1.15f, 1.3f, 0.9f};

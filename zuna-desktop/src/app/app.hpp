@@ -16,7 +16,6 @@
 #include "app/pending_approval.hpp"
 #include "files/appearance_prefs.hpp"
 #include "files/backup_marker.hpp"
-#include "platform/platform.hpp"
 #include "zuna/audit.hpp"
 #include "zuna/records.hpp"
 #include "zuna/secret.hpp"
@@ -61,7 +60,7 @@ struct App {
   std::optional<bridge::BridgeFileGuard> bridge_file;  // present while the bridge runs
   bridge::RequestReceiver bridge_requests;             // drained every frame
   std::optional<PendingApproval> pending_approval;
-  std::unique_ptr<platform::TrayIcon> tray_icon;  // releasing it removes the icon
+  std::unique_ptr<TrayIcon> tray_icon;  // releasing it removes the icon
   Marker marker;  // the backup marker, as in `yedek.json`
 
   // Flags, timers and small values.

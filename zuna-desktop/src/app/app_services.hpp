@@ -37,7 +37,7 @@ struct AppServices {
   std::function<void()> forget_text_edit_state;
   // The main window and the tray; none without a window.
   WindowCommands* window = nullptr;
-  platform::Tray* tray = nullptr;
+  Tray* tray = nullptr;
   // Starts the browser bridge in the data folder.
   std::function<std::expected<bridge::BridgeStart, std::string>(FileSystem&, const std::filesystem::path&)>
       start_bridge;

@@ -24,11 +24,11 @@ void set_up_tray(App& app, std::span<const std::uint8_t> icon_rgba, int icon_siz
 }
 
 void handle_tray_events(App& app) {
-  platform::Tray* tray = app.services.tray;
+  Tray* tray = app.services.tray;
   if (!tray) return;
   while (auto click = tray->next_icon_event()) {
     // A right click opens the menu, which the tray shows by itself.
-    if (*click != platform::TrayClick::Right) show_window(app);
+    if (*click != TrayClick::Right) show_window(app);
   }
   while (auto item = tray->next_menu_event()) {
     if (*item == app.tray_open_id) {

@@ -5,7 +5,7 @@
 
 #include "app/role_labels.hpp"
 #include "files/path_text.hpp"
-#include "platform/platform.hpp"
+#include "platform/process.hpp"
 #include "zuna/clock.hpp"
 
 namespace zuna::desktop {
@@ -61,7 +61,7 @@ std::string registry_error_text(std::string_view operation, std::uint32_t code) 
 }
 
 std::expected<std::string, std::string> autostart_command() {
-  auto program = platform::current_executable();
+  auto program = current_executable();
   if (!program) return std::unexpected("current_exe: " + program.error());
   return "\"" + path_display_text(*program) + "\" --tepsi";
 }

@@ -20,13 +20,13 @@ bool start_detached_thread(std::move_only_function<void()> body) noexcept;
 
 // What the loop calls on the system; tests hand in failing ones.
 struct AcceptHooks {
-  std::function<IoResult<platform::Socket>(const platform::Socket& listener)> accept = platform::accept_connection;
+  std::function<IoResult<Socket>(const Socket& listener)> accept = accept_connection;
   std::function<bool(std::move_only_function<void()>)> start_thread = start_detached_thread;
   std::function<void(std::chrono::milliseconds)> pause;  // none: the thread sleeps
 };
 
 struct BridgeContext {
-  platform::Socket listener;
+  Socket listener;
   RequestSender request_sender;
   std::string token;
   ConnectionCounter active_connections = make_connection_counter();

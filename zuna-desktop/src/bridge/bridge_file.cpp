@@ -82,6 +82,6 @@ void remove_bridge_file(BridgeFileGuard& guard, std::uint32_t own_pid) {
   (void)guard.files_->remove_file(path);
 }
 
-void remove_bridge_file(BridgeFileGuard& guard) { remove_bridge_file(guard, platform::current_process_id()); }
+void remove_bridge_file(BridgeFileGuard& guard) { remove_bridge_file(guard, current_process_id()); }
 
 }  // namespace zuna::desktop::bridge

@@ -11,14 +11,14 @@ std::expected<BridgeStart, std::string> start_bridge(FileSystem& files, const st
   BridgeStart start{.requests = std::move(receiver), .bridge_file = std::nullopt};
 
   // Every early return below releases the sender, closing the channel.
-  auto listener = platform::listen_loopback();
+  auto listener = listen_loopback();
   if (!listener) return start;
-  auto port = platform::local_port(*listener);
+  auto port = local_port(*listener);
   if (!port) return start;
   std::optional<std::string> token = make_bridge_token();
   if (!token) return start;
   const std::filesystem::path path = data_folder / kBridgeFileName;
-  if (!write_bridge_file(files, path, bridge_file_text(platform::current_process_id(), *port, *token))) {
+  if (!write_bridge_file(files, path, bridge_file_text(current_process_id(), *port, *token))) {
     return start;
   }
   BridgeFileGuard guard(files, path);

@@ -78,7 +78,7 @@ class Connection {
   void run() {
     // A connection whose time limits cannot be set could hang a thread
     // for ever: it is closed at once.
-    if (!platform::set_send_timeout(context_.socket, context_.timings.send)) return;
+    if (!set_send_timeout(context_.socket, context_.timings.send)) return;
     if (!authenticate()) return;
     std::optional<ConnectionSlot> counted =
         ConnectionSlot::take(context_.active_connections, kMaxAuthenticatedConnections);
@@ -88,7 +88,7 @@ class Connection {
     }
     stream_.set_deadline(std::nullopt);
     // On failure the handshake's shorter limit stays in force.
-    (void)platform::set_receive_timeout(context_.socket, context_.timings.idle);
+    (void)set_receive_timeout(context_.socket, context_.timings.idle);
     if (!write_frame(stream_, kHandshakeAccepted)) return;
     serve_requests();
   }
@@ -140,7 +140,7 @@ class Connection {
     // the closed channel makes the GUI's hand-over fail, so that nothing is
     // revealed or recorded for it.
     const PeerWatch peer{.every = context_.timings.peer_check,
-                         .gone = [this] { return platform::peer_has_closed(context_.socket); }};
+                         .gone = [this] { return peer_has_closed(context_.socket); }};
     const std::optional<BridgeReply> reply = wait_bridge_reply(reply_receiver, context_.timings.reply_wait, peer);
     if (!reply) return std::unexpected(IoError{IoErrorKind::UnexpectedEnd, 0, "peer closed"});
     // Both the value and its text wipe themselves on every way out.

@@ -17,7 +17,7 @@
 namespace zuna::desktop::bridge {
 
 struct ConnectionContext {
-  platform::Socket socket;
+  Socket socket;
   std::string token;  // this thread's own copy
   RequestSender request_sender;
   ConnectionCounter active_connections;

@@ -45,12 +45,12 @@ IoResult<std::size_t> SocketStream::read_some(std::span<char> out) {
     using namespace std::chrono;
     const auto left = ceil<milliseconds>(*deadline_ - steady_clock::now());
     if (left <= milliseconds::zero()) return std::unexpected(stream_error(IoErrorKind::TimedOut, "süre doldu"));
-    if (auto set = platform::set_receive_timeout(socket_, left); !set) return std::unexpected(set.error());
+    if (auto set = set_receive_timeout(socket_, left); !set) return std::unexpected(set.error());
   }
-  return platform::receive(socket_, out);
+  return receive(socket_, out);
 }
 
-IoResult<std::size_t> SocketStream::write_some(std::string_view bytes) { return platform::send(socket_, bytes); }
+IoResult<std::size_t> SocketStream::write_some(std::string_view bytes) { return send(socket_, bytes); }
 
 IoResult<std::size_t> FrameReader::read_some(std::span<char> out) {
   if (start_ == end_) {

@@ -37,13 +37,13 @@ class ByteStream {
 // bytes trickle in; without one, the socket's own receive time-out holds.
 class SocketStream final : public ByteStream {
  public:
-  explicit SocketStream(const platform::Socket& socket) : socket_(socket) {}
+  explicit SocketStream(const Socket& socket) : socket_(socket) {}
   void set_deadline(std::optional<std::chrono::steady_clock::time_point> deadline) { deadline_ = deadline; }
   IoResult<std::size_t> read_some(std::span<char> out) override;
   IoResult<std::size_t> write_some(std::string_view bytes) override;
 
  private:
-  const platform::Socket& socket_;
+  const Socket& socket_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
 };
 

@@ -26,9 +26,9 @@ HandshakePlace HandshakeQueue::enter(std::intptr_t socket_handle) {
   // its socket is still open while it is shut.
   while (!waiting_.empty() && waiting_.size() >= limit_) {
     auto ended = std::find_if(waiting_.begin(), waiting_.end(),
-                              [](const Waiting& w) { return !platform::has_unread_bytes(w.socket_handle); });
+                              [](const Waiting& w) { return !has_unread_bytes(w.socket_handle); });
     if (ended == waiting_.end()) ended = waiting_.begin();
-    platform::shutdown_both(ended->socket_handle);
+    shutdown_both(ended->socket_handle);
     waiting_.erase(ended);
   }
   const std::uint64_t id = next_id_++;

@@ -1,8 +1,8 @@
 #include "files/data_folder.hpp"
 
+#include "platform/environment.hpp"
 #include "platform/file_system.hpp"
 #include "platform/path_encoding.hpp"
-#include "platform/platform.hpp"
 
 namespace zuna::desktop {
 
@@ -14,8 +14,8 @@ std::filesystem::path data_folder_under(const std::optional<std::filesystem::pat
 }
 
 std::filesystem::path data_folder() {
-  return data_folder_under(platform::environment_path("APPDATA"), platform::environment_path("HOME"),
-                           platform::temporary_folder());
+  return data_folder_under(environment_path("APPDATA"), environment_path("HOME"),
+                           temporary_folder());
 }
 
 std::optional<std::string> data_folder_refusal(const std::filesystem::path& folder) {

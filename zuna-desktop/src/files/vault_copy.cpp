@@ -25,7 +25,7 @@ std::unexpected<std::string> failed(std::string_view what, const IoError& error)
 // The local time zone's offset from UTC at that moment, in seconds, as the
 // system knows it.
 std::optional<std::int64_t> utc_offset_at(std::int64_t unix_seconds) {
-  const std::optional<std::tm> converted = platform::local_calendar_time(unix_seconds);
+  const std::optional<std::tm> converted = local_calendar_time(unix_seconds);
   if (!converted) return std::nullopt;
   const std::tm& local = *converted;
   const std::int64_t local_seconds =

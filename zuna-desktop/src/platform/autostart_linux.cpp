@@ -2,8 +2,8 @@
 #include <string>
 
 #include "platform/autostart.hpp"
+#include "platform/environment.hpp"
 #include "platform/file_system.hpp"
-#include "platform/platform.hpp"
 #include "zuna/text.hpp"
 
 namespace zuna::desktop {
@@ -15,10 +15,10 @@ constexpr std::uint64_t kLargestEntry = 65536;
 
 // $XDG_CONFIG_HOME when it names an absolute folder, else ~/.config.
 std::optional<std::filesystem::path> autostart_folder() {
-  if (auto config = platform::environment_path("XDG_CONFIG_HOME"); config && config->is_absolute()) {
+  if (auto config = environment_path("XDG_CONFIG_HOME"); config && config->is_absolute()) {
     return *config / "autostart";
   }
-  if (auto home = platform::environment_path("HOME"); home && !home->empty()) return *home / ".config" / "autostart";
+  if (auto home = environment_path("HOME"); home && !home->empty()) return *home / ".config" / "autostart";
   return std::nullopt;
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/file_system.hpp"
+#include "platform/io_error.hpp"
 #include "zuna/secret.hpp"
 
 namespace zuna::desktop {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_system.hpp"
+#include "platform/io_error.hpp"
 
 namespace zuna::desktop {
 

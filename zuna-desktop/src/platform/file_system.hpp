@@ -3,35 +3,14 @@
 // make any single call fail and see what is left on the disk.
 
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/io_error.hpp"
+
 namespace zuna::desktop {
-
-enum class IoErrorKind : std::uint8_t {
-  NotFound,
-  PermissionDenied,
-  Other,
-  // Streams: a receive or send that ran out of time, bytes that break the
-  // format, a send that took nothing, an end inside a unit.
-  TimedOut,
-  InvalidData,
-  WriteZero,
-  UnexpectedEnd,
-};
-
-struct IoError {
-  IoErrorKind kind = IoErrorKind::Other;
-  int code = 0;      // errno, or the Windows error code
-  std::string text;  // the system's message followed by " (os error N)"
-};
-
-template <typename T>
-using IoResult = std::expected<T, IoError>;
-using IoStatus = std::expected<void, IoError>;
 
 struct FileInfo {
   std::uint64_t size = 0;

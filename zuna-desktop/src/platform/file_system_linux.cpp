@@ -9,19 +9,8 @@
 #include "platform/bounded_read.hpp"
 #include "platform/file_system.hpp"
 #include "platform/io_error.hpp"
-#include "platform/platform.hpp"
 
 namespace zuna::desktop {
-
-IoError io_error_from_code(int code) {
-  IoErrorKind kind = IoErrorKind::Other;
-  if (code == ENOENT) kind = IoErrorKind::NotFound;
-  if (code == EACCES || code == EPERM) kind = IoErrorKind::PermissionDenied;
-  return IoError{kind, code, platform::os_error_text(code)};
-}
-
-IoError last_io_error() { return io_error_from_code(errno); }
-
 namespace {
 
 std::unexpected<IoError> fail() { return std::unexpected(last_io_error()); }

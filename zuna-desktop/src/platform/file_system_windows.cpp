@@ -6,19 +6,8 @@
 #include "platform/bounded_read.hpp"
 #include "platform/file_system.hpp"
 #include "platform/io_error.hpp"
-#include "platform/platform.hpp"
 
 namespace zuna::desktop {
-
-IoError io_error_from_code(int code) {
-  IoErrorKind kind = IoErrorKind::Other;
-  if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) kind = IoErrorKind::NotFound;
-  if (code == ERROR_ACCESS_DENIED) kind = IoErrorKind::PermissionDenied;
-  return IoError{kind, code, platform::os_error_text(code)};
-}
-
-IoError last_io_error() { return io_error_from_code(static_cast<int>(::GetLastError())); }
-
 namespace {
 
 std::unexpected<IoError> fail() { return std::unexpected(last_io_error()); }

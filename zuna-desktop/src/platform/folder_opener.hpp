@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/file_system.hpp"
+#include "platform/io_error.hpp"
 
 namespace zuna::desktop {
 

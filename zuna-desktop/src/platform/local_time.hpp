@@ -5,10 +5,10 @@
 #include <ctime>
 #include <optional>
 
-namespace zuna::desktop::platform {
+namespace zuna::desktop {
 
 // The local calendar time at that moment; none where the system cannot
 // convert it.
 std::optional<std::tm> local_calendar_time(std::int64_t unix_seconds);
 
-}  // namespace zuna::desktop::platform
+}  // namespace zuna::desktop

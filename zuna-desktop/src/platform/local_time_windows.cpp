@@ -1,6 +1,6 @@
 #include "platform/local_time.hpp"
 
-namespace zuna::desktop::platform {
+namespace zuna::desktop {
 
 std::optional<std::tm> local_calendar_time(std::int64_t unix_seconds) {
   std::tm local{};
@@ -9,4 +9,4 @@ std::optional<std::tm> local_calendar_time(std::int64_t unix_seconds) {
   return local;
 }
 
-}  // namespace zuna::desktop::platform
+}  // namespace zuna::desktop

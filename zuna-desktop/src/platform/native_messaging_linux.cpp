@@ -1,8 +1,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/environment.hpp"
 #include "platform/native_messaging.hpp"
-#include "platform/platform.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -10,8 +10,8 @@ namespace {
 // Where Chromium and Chrome keep their profiles, as they find it
 // themselves: XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
 std::optional<std::filesystem::path> config_folder() {
-  if (auto config = platform::environment_path("XDG_CONFIG_HOME"); config && config->is_absolute()) return *config;
-  if (auto home = platform::environment_path("HOME"); home && !home->empty()) return *home / ".config";
+  if (auto config = environment_path("XDG_CONFIG_HOME"); config && config->is_absolute()) return *config;
+  if (auto home = environment_path("HOME"); home && !home->empty()) return *home / ".config";
   return std::nullopt;
 }
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/file_system.hpp"
+#include "platform/io_error.hpp"
 
-namespace zuna::desktop::platform {
+namespace zuna::desktop {
 
 // An open socket, closed when the value goes.
 class Socket {
@@ -71,4 +71,4 @@ void shutdown_both(std::intptr_t handle) noexcept;
 // Ends the sending direction: the peer reads the end of the stream.
 void shutdown_send(const Socket& socket) noexcept;
 
-}  // namespace zuna::desktop::platform
+}  // namespace zuna::desktop

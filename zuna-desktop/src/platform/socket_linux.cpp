@@ -10,7 +10,7 @@
 #include "platform/io_error.hpp"
 #include "platform/socket.hpp"
 
-namespace zuna::desktop::platform {
+namespace zuna::desktop {
 namespace {
 
 int fd_of(const Socket& socket) noexcept { return static_cast<int>(socket.handle()); }
@@ -129,4 +129,4 @@ void shutdown_both(std::intptr_t handle) noexcept { (void)::shutdown(static_cast
 
 void shutdown_send(const Socket& socket) noexcept { (void)::shutdown(fd_of(socket), SHUT_WR); }
 
-}  // namespace zuna::desktop::platform
+}  // namespace zuna::desktop

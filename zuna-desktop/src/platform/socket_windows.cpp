@@ -6,7 +6,7 @@
 #include "platform/io_error.hpp"
 #include "platform/socket.hpp"
 
-namespace zuna::desktop::platform {
+namespace zuna::desktop {
 namespace {
 
 SOCKET handle_of(const Socket& socket) noexcept { return static_cast<SOCKET>(socket.handle()); }
@@ -176,4 +176,4 @@ void shutdown_both(std::intptr_t handle) noexcept { (void)::shutdown(static_cast
 
 void shutdown_send(const Socket& socket) noexcept { (void)::shutdown(handle_of(socket), SD_SEND); }
 
-}  // namespace zuna::desktop::platform
+}  // namespace zuna::desktop

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-namespace zuna::desktop::platform {
+namespace zuna::desktop {
 
 class SystemTheme {
  public:
@@ -22,4 +22,4 @@ class SystemTheme {
   std::unique_ptr<Watch> watch_;
 };
 
-}  // namespace zuna::desktop::platform
+}  // namespace zuna::desktop

@@ -1,6 +1,6 @@
 #include "platform/system_theme.hpp"
 
-namespace zuna::desktop::platform {
+namespace zuna::desktop {
 
 struct SystemTheme::Watch {};
 
@@ -10,4 +10,4 @@ SystemTheme::~SystemTheme() = default;
 // Linux desktops have no one place that says; the light look is used.
 std::optional<bool> SystemTheme::uses_dark() { return std::nullopt; }
 
-}  // namespace zuna::desktop::platform
+}  // namespace zuna::desktop

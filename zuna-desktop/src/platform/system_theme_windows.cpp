@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace zuna::desktop::platform {
+namespace zuna::desktop {
 namespace {
 
 constexpr const wchar_t* kPersonalizeKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
@@ -55,4 +55,4 @@ std::optional<bool> SystemTheme::uses_dark() {
   return w.dark;
 }
 
-}  // namespace zuna::desktop::platform
+}  // namespace zuna::desktop

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zuna::desktop::platform {
+namespace zuna::desktop {
 
 enum class TrayClick : std::uint8_t { Left, Right, Double };
 
@@ -63,4 +63,4 @@ class TrayEventQueues {
 // The tray of the desktop the program runs on.
 Tray& system_tray();
 
-}  // namespace zuna::desktop::platform
+}  // namespace zuna::desktop

@@ -14,7 +14,7 @@
 // protocol that the desktops' tray hosts still offer.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-namespace zuna::desktop::platform {
+namespace zuna::desktop {
 namespace {
 
 class GtkTray;
@@ -141,4 +141,4 @@ Tray& system_tray() {
   return tray;
 }
 
-}  // namespace zuna::desktop::platform
+}  // namespace zuna::desktop

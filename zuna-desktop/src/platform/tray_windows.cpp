@@ -11,7 +11,7 @@
 
 #include "platform/wide_text.hpp"
 
-namespace zuna::desktop::platform {
+namespace zuna::desktop {
 namespace {
 
 constexpr UINT kTrayMessage = WM_APP + 1;
@@ -201,4 +201,4 @@ Tray& system_tray() {
   return tray;
 }
 
-}  // namespace zuna::desktop::platform
+}  // namespace zuna::desktop

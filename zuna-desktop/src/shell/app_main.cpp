@@ -7,7 +7,9 @@
 
 #include "app/app.hpp"
 #include "files/data_folder.hpp"
-#include "platform/platform.hpp"
+#include "platform/message_box.hpp"
+#include "platform/process.hpp"
+#include "platform/single_instance.hpp"
 #include "platform/tray.hpp"
 #include "shell/instance_name.hpp"
 #include "shell/main_window.hpp"
@@ -22,7 +24,7 @@ std::unique_ptr<App> create_main_app(Clipboard& clipboard, const std::vector<std
   ImGui::GetIO().FontAllowUserScaling = false;
   AppServices services = system_services();
   services.clipboard = &clipboard;
-  services.tray = &platform::system_tray();
+  services.tray = &system_tray();
   return app_or_exit(arguments, std::move(services));
 }
 
@@ -39,16 +41,16 @@ int app_main(int argc, char** argv) {
   // Before anything is read from it or put into it, the single-instance
   // lock included.
   if (auto refusal = data_folder_refusal(folder)) {
-    platform::show_information(kStartMessageCaption, *refusal);
+    show_information(kStartMessageCaption, *refusal);
     return 1;
   }
-  if (platform::claim_single_instance(instance_name(folder), folder) == platform::InstanceClaim::AlreadyRunning) {
-    platform::show_information(kStartMessageCaption, kAlreadyRunningText);
+  if (claim_single_instance(instance_name(folder), folder) == InstanceClaim::AlreadyRunning) {
+    show_information(kStartMessageCaption, kAlreadyRunningText);
     return 0;
   }
-  const std::vector<std::string> arguments = platform::program_arguments(argc, argv);
+  const std::vector<std::string> arguments = program_arguments(argc, argv);
   auto ran = run_main_window([&](Clipboard& clipboard) { return create_main_app(clipboard, arguments); });
-  if (!ran) return report_no_window(ran.error(), platform::show_error);
+  if (!ran) return report_no_window(ran.error(), show_error);
   return 0;
 }
 

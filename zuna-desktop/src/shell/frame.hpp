@@ -21,7 +21,7 @@ inline constexpr std::chrono::milliseconds kRepaintTick{500};
 struct FrameState {
   RepaintSchedule repaint;
   AppliedLook look;  // what the toolkit's style was derived for
-  platform::SystemTheme system_theme;
+  SystemTheme system_theme;
   bool window_focused = true;  // the window has the keyboard focus
 };
 

@@ -13,7 +13,7 @@
 #include "app/tray_actions.hpp"
 #include "files/appearance_prefs.hpp"
 #include "files/data_folder.hpp"
-#include "shell/font_files.hpp"
+#include "platform/font_files.hpp"
 #include "shell/frame.hpp"
 #include "shell/glfw_window_commands.hpp"
 #include "shell/repeated_frame.hpp"
@@ -38,6 +38,14 @@ void remember_glfw_error(int, const char* description) { last_glfw_error = descr
 // settle before the loop sleeps again.
 constexpr int kSettleFrames = 2;
 int frames_to_settle = kSettleFrames;
+
+// Each family's first readable file.
+UiFontBytes read_ui_font_files() {
+  const UiFontFiles files = ui_font_files();
+  FileSystem& system = system_file_system();
+  return {read_first_font(system, files.proportional), read_first_font(system, files.strong),
+          read_first_font(system, files.monospace)};
+}
 
 // Input or a change of the window since the last frame: it is presented
 // even when it paints what the last one did.

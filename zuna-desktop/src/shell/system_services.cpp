@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "files/data_folder.hpp"
-#include "platform/platform.hpp"
+#include "platform/process.hpp"
 
 namespace zuna::desktop {
 
@@ -18,7 +18,7 @@ AppServices system_services() {
     return bridge::start_bridge(files, folder);
   };
   services.autostart = &system_autostart();
-  services.program_path = &platform::current_executable;
+  services.program_path = &current_executable;
   services.native_messaging_hosts = &system_native_messaging_hosts();
   services.folder_opener = &system_folder_opener();
   return services;

@@ -284,7 +284,7 @@ TEST_F(AppTest, TheBridgeStartsWithTheAppAndItsFileGoesWithIt) {
     EXPECT_EQ(app.bridge_file->path(), data / "bridge.json");
     auto fields = bridge::read_bridge_file_text(testing::read_bytes(data / "bridge.json").value_or(""));
     ASSERT_TRUE(fields);
-    EXPECT_EQ(fields->pid, platform::current_process_id());
+    EXPECT_EQ(fields->pid, current_process_id());
     EXPECT_FALSE(app.bridge_requests.disconnected());
   }
   EXPECT_FALSE(std::filesystem::exists(data / "bridge.json"));

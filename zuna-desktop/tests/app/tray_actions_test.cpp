@@ -11,7 +11,6 @@
 namespace zuna::desktop {
 namespace {
 
-using platform::TrayClick;
 using testing::FakeTray;
 using testing::FakeWindow;
 using Commands = std::vector<std::string>;
@@ -210,9 +209,9 @@ TEST_F(ExitTest, APendingApprovalIsRefusedAsTheProgramCloses) {
 }
 
 TEST_F(ExitTest, TheBridgeFileIsRemovedOnlyWhileItNamesThisProcess) {
-  const std::string ours = bridge::bridge_file_text(platform::current_process_id(), 4000, std::string(64, 'a'));
-  const std::string theirs = bridge::bridge_file_text(platform::current_process_id() + 1, 4000, std::string(64, 'a'));
-  const std::string quoted = R"({"pid":")" + std::to_string(platform::current_process_id()) + R"(","port":4000})";
+  const std::string ours = bridge::bridge_file_text(current_process_id(), 4000, std::string(64, 'a'));
+  const std::string theirs = bridge::bridge_file_text(current_process_id() + 1, 4000, std::string(64, 'a'));
+  const std::string quoted = R"({"pid":")" + std::to_string(current_process_id()) + R"(","port":4000})";
   struct Case {
     std::string text;
     bool removed;

@@ -17,7 +17,7 @@ using testing::RunningBridge;
 TEST(AcceptLoop, FailingAcceptWaitsBeforeTryingAgain) {
   auto calls = std::make_shared<std::atomic<int>>(0);
   AcceptHooks hooks;
-  hooks.accept = [calls](const platform::Socket&) -> IoResult<platform::Socket> {
+  hooks.accept = [calls](const Socket&) -> IoResult<Socket> {
     ++*calls;
     return std::unexpected(IoError{IoErrorKind::Other, 103, "Software caused connection abort (os error 103)"});
   };

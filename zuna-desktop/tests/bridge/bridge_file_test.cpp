@@ -118,7 +118,7 @@ TEST(BridgeStart, WritesTheFileAndServesItsTokenOnItsPort) {
   const auto fields = parse_exact(text);
   ASSERT_TRUE(fields) << text;
   EXPECT_TRUE(is_token(fields->token)) << text;
-  EXPECT_EQ(fields->pid, platform::current_process_id());
+  EXPECT_EQ(fields->pid, current_process_id());
   ASSERT_GT(fields->port, 0u);
   ASSERT_LE(fields->port, 65535u);
   Peer peer(static_cast<std::uint16_t>(fields->port));

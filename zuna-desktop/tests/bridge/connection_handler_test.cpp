@@ -394,7 +394,7 @@ TEST(ConnectionHandler, ConnectionWhoseTimeLimitsCannotBeSetIsClosedAtOnce) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   auto handshakes = HandshakeQueue::make(kMaxUnauthenticatedConnections);
-  ConnectionContext context{.socket = platform::Socket(fds[1]),
+  ConnectionContext context{.socket = Socket(fds[1]),
                             .token = std::string(64, 'a'),
                             .request_sender = {},
                             .active_connections = make_connection_counter(),

@@ -75,14 +75,14 @@ class SilentPeers {
  private:
   void hold(std::uint16_t port, const std::stop_token& stop) {
     while (!stop.stop_requested()) {
-      auto socket = platform::connect_loopback(port);
+      auto socket = connect_loopback(port);
       if (!socket) continue;
       ++connected_;
       // Short waits, so that the end of the test is seen.
-      (void)platform::set_receive_timeout(*socket, 50ms);
+      (void)set_receive_timeout(*socket, 50ms);
       char byte = 0;
       for (;;) {
-        auto n = platform::receive(*socket, std::span<char>(&byte, 1));
+        auto n = receive(*socket, std::span<char>(&byte, 1));
         if (n || n.error().kind != IoErrorKind::TimedOut || stop.stop_requested()) break;
       }
     }

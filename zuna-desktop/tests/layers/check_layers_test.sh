@@ -35,7 +35,7 @@ app/app.cpp|#include "bridge/connection_handler.hpp"|app/app.cpp:1: app/ may not
 app/app.cpp|#include "zuna/import/xlsx.hpp"|ok
 files/path_text.cpp|#include "zuna/import/xlsx.hpp"|files/path_text.cpp:1: files/ may not include zuna/import/xlsx.hpp
 ui/widgets.hpp|#include "files/appearance_prefs.hpp"|ui/widgets.hpp:1: ui/ may not include files/appearance_prefs.hpp
-platform/platform.hpp|  #  include "files/path_text.hpp"|platform/platform.hpp:1: platform/ may not include files/path_text.hpp
+platform/environment.hpp|  #  include "files/path_text.hpp"|platform/environment.hpp:1: platform/ may not include files/path_text.hpp
 screens/side_panel.cpp|#include <imgui_impl_glfw.h>|screens/side_panel.cpp:1: screens/ may not include imgui_impl_glfw.h
 screens/side_panel.cpp|#include "shell/frame.hpp"|screens/side_panel.cpp:1: screens/ may not include shell/frame.hpp
 '

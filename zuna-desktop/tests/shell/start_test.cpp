@@ -5,15 +5,10 @@
 
 #include "app/app.hpp"
 #include "shell/app_main.hpp"
-#include "shell/font_files.hpp"
 #include "shell/main_window.hpp"
-#include "support/test_support.hpp"
 
 namespace zuna::desktop {
 namespace {
-
-using testing::TempFolder;
-using testing::write_bytes;
 
 struct Message {
   std::string caption;
@@ -45,29 +40,6 @@ TEST(NoWindow, ShowsTheTurkishMessageWithTheReasonAndExitsWithOne) {
   EXPECT_EQ(shown[0].caption, "Zarvel");
   EXPECT_EQ(shown[0].text, std::string(kNoWindowText) + "\n\nAyrıntı: " + ran.error());
   EXPECT_EQ(error_output, "Error: " + ran.error() + "\n");
-}
-
-TEST(FontFiles, TheFirstReadableCandidateIsTaken) {
-  TempFolder folder;
-  write_bytes(folder / "empty.ttf", "");
-  write_bytes(folder / "tahoma.ttf", "tahoma");
-  write_bytes(folder / "arial.ttf", "arial");
-  FileSystem& files = system_file_system();
-  struct Case {
-    std::vector<std::string> names;
-    std::optional<std::string> taken;
-  };
-  const std::vector<Case> cases{
-      {{"segoeui.ttf", "tahoma.ttf", "arial.ttf"}, "tahoma"},
-      {{"empty.ttf", "arial.ttf"}, "arial"},
-      {{"segoeui.ttf", "empty.ttf"}, std::nullopt},
-      {{}, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::filesystem::path> paths;
-    for (const std::string& name : c.names) paths.push_back(folder / name);
-    EXPECT_EQ(read_first_font(files, paths), c.taken) << c.names.size();
-  }
 }
 
 }  // namespace

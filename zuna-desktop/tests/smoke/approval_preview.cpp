@@ -12,7 +12,7 @@
 #include "app/app.hpp"
 #include "app/session_actions.hpp"
 #include "files/vault_file_store.hpp"
-#include "platform/platform.hpp"
+#include "platform/process.hpp"
 #include "shell/main_window.hpp"
 #include "shell/system_services.hpp"
 #include "zuna/entries.hpp"
@@ -64,7 +64,7 @@ std::unique_ptr<App> approval_app(Clipboard& clipboard, const std::vector<std::s
 
 int main(int argc, char** argv) {
   using namespace zuna::desktop;
-  const std::vector<std::string> arguments = platform::program_arguments(argc, argv);
+  const std::vector<std::string> arguments = program_arguments(argc, argv);
   auto ran = run_main_window([&](Clipboard& clipboard) { return approval_app(clipboard, arguments); });
   if (!ran) {
     std::fprintf(stderr, "Error: %s\n", ran.error().c_str());

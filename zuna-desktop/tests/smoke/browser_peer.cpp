@@ -18,7 +18,7 @@
 #include "app/extension_actions.hpp"
 #include "app/session_actions.hpp"
 #include "files/vault_file_store.hpp"
-#include "platform/platform.hpp"
+#include "platform/process.hpp"
 #include "shell/main_window.hpp"
 #include "shell/system_services.hpp"
 #include "ui/test_hooks.hpp"
@@ -95,7 +95,7 @@ std::unique_ptr<App> peer_app(std::string_view state, Clipboard& clipboard,
 
 int main(int argc, char** argv) {
   using namespace zuna::desktop;
-  const std::vector<std::string> arguments = platform::program_arguments(argc, argv);
+  const std::vector<std::string> arguments = program_arguments(argc, argv);
   const std::string_view state = argc > 1 ? std::string_view(argv[1]) : std::string_view("acik");
   auto ran = run_main_window([&](Clipboard& clipboard) { return peer_app(state, clipboard, arguments); });
   set_widget_recorder(nullptr);

@@ -30,7 +30,7 @@
 #include "files/data_folder.hpp"
 #include "files/path_text.hpp"
 #include "files/vault_file_store.hpp"
-#include "platform/platform.hpp"
+#include "platform/process.hpp"
 #include "shell/main_window.hpp"
 #include "shell/system_services.hpp"
 
@@ -126,7 +126,7 @@ std::unique_ptr<App> preview_app(std::string_view state, Clipboard& clipboard,
 
 int main(int argc, char** argv) {
   using namespace zuna::desktop;
-  const std::vector<std::string> arguments = platform::program_arguments(argc, argv);
+  const std::vector<std::string> arguments = program_arguments(argc, argv);
   std::string_view state = "oturum";
   for (const std::string& argument : arguments) {
     if (&argument != &arguments.front() && !argument.starts_with("--")) state = argument;

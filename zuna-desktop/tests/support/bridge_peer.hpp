@@ -35,17 +35,17 @@ inline std::string handshake_text(std::string_view token) { return R"({"token":"
 class Peer {
  public:
   explicit Peer(std::uint16_t port, std::chrono::milliseconds wait = 10s) {
-    auto socket = platform::connect_loopback(port);
+    auto socket = connect_loopback(port);
     if (!socket) throw std::runtime_error("connect: " + socket.error().text);
     socket_ = std::move(*socket);
-    (void)platform::set_receive_timeout(socket_, wait);
+    (void)set_receive_timeout(socket_, wait);
   }
   Peer(const Peer&) = delete;
   Peer& operator=(const Peer&) = delete;
 
   void send_raw(std::string_view bytes) {
     while (!bytes.empty()) {
-      auto n = platform::send(socket_, bytes);
+      auto n = desktop::send(socket_, bytes);
       if (!n || *n == 0) return;
       bytes.remove_prefix(*n);
     }
@@ -70,19 +70,19 @@ class Peer {
   // within the wait.
   bool closed_by_bridge() {
     char byte = 0;
-    auto n = platform::receive(socket_, std::span<char>(&byte, 1));
+    auto n = receive(socket_, std::span<char>(&byte, 1));
     if (!n) return n.error().kind != IoErrorKind::TimedOut;
     return *n == 0;
   }
 
   // Asks without waiting: the bridge has not closed the connection.
-  bool still_open() const { return !platform::peer_has_closed(socket_); }
+  bool still_open() const { return !peer_has_closed(socket_); }
 
-  void end_sending() { platform::shutdown_send(socket_); }
+  void end_sending() { shutdown_send(socket_); }
   void close() { socket_.close(); }
 
  private:
-  platform::Socket socket_;
+  Socket socket_;
   SocketStream stream_{socket_};
   FrameReader reader_{stream_};
 };
@@ -94,9 +94,9 @@ class RunningBridge {
       : token_(make_bridge_token().value()) {
     auto [sender, receiver] = make_channel<BridgeRequest>();
     requests = std::move(receiver);
-    auto listener = platform::listen_loopback();
+    auto listener = listen_loopback();
     if (!listener) throw std::runtime_error("listen: " + listener.error().text);
-    port_ = platform::local_port(*listener).value();
+    port_ = local_port(*listener).value();
     BridgeContext context{
         .listener = std::move(*listener),
         .request_sender = std::move(sender),
@@ -115,7 +115,7 @@ class RunningBridge {
   ~RunningBridge() {
     loop_.request_stop();
     // Wakes the accept that the loop is blocked in.
-    (void)platform::connect_loopback(port_);
+    (void)connect_loopback(port_);
   }
 
   std::uint16_t port() const { return port_; }

@@ -42,8 +42,8 @@ struct FakeWindow final : WindowCommands {
   }
 };
 
-struct FakeTray final : platform::Tray {
-  struct Icon final : platform::TrayIcon {
+struct FakeTray final : Tray {
+  struct Icon final : TrayIcon {
     explicit Icon(bool& alive) : alive(alive) { alive = true; }
     ~Icon() override { alive = false; }
     bool& alive;
@@ -55,24 +55,24 @@ struct FakeTray final : platform::Tray {
   std::string tooltip;
   std::vector<std::string> items;
   int icon_size = 0;
-  std::vector<platform::TrayClick> clicks;
+  std::vector<TrayClick> clicks;
   std::vector<std::uint32_t> chosen;
 
-  std::expected<platform::TrayIconCreated, std::string> create_icon(std::span<const std::uint8_t> rgba, int size,
+  std::expected<TrayIconCreated, std::string> create_icon(std::span<const std::uint8_t> rgba, int size,
                                                                    std::string_view tip,
                                                                    std::span<const std::string_view> labels) override {
     ++created;
     if (failure) return std::unexpected(*failure);
     icon_size = rgba.size() == static_cast<std::size_t>(size * size * 4) ? size : -1;
     tooltip = tip;
-    platform::TrayIconCreated result{std::make_unique<Icon>(icon_alive), {}};
+    TrayIconCreated result{std::make_unique<Icon>(icon_alive), {}};
     for (std::string_view label : labels) {
       items.emplace_back(label);
       result.item_ids.push_back(static_cast<std::uint32_t>(40 + items.size()));
     }
     return result;
   }
-  std::optional<platform::TrayClick> next_icon_event() override { return take(clicks); }
+  std::optional<TrayClick> next_icon_event() override { return take(clicks); }
   std::optional<std::uint32_t> next_menu_event() override { return take(chosen); }
 
  private:

@@ -3,8 +3,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include "files/appearance_prefs.hpp"
-#include "shell/font_files.hpp"
+#include "support/windowless_fonts.hpp"
 #include "ui/allocator.hpp"
 #include "ui/fonts.hpp"
 #include "ui/palette.hpp"

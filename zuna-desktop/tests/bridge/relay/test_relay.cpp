@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return fail("usage: zarvel_test_relay <data folder>");
   const auto address = read_bridge_file(argv[1]);
   if (!address) return fail("bridge.json unreadable");
-  auto socket = platform::connect_loopback(address->port);
+  auto socket = connect_loopback(address->port);
   if (!socket) return fail("bridge unreachable");
 
   SocketStream bridge(*socket);
