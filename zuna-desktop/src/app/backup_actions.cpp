@@ -14,7 +14,6 @@
 #include "app/session_actions.hpp"
 #include "app/user_texts.hpp"
 #include "files/durable_write.hpp"
-#include "files/file_reads.hpp"
 #include "files/program_files.hpp"
 #include "files/vault_copy.hpp"
 #include "files/vault_file_store.hpp"
@@ -23,7 +22,6 @@
 #include "zuna/entries.hpp"
 #include "zuna/file_limits.hpp"
 #include "zuna/operators.hpp"
-#include "zuna/seal.hpp"
 #include "zuna/text.hpp"
 
 namespace zuna::desktop {
@@ -148,31 +146,34 @@ struct Verdict {
   std::string text;
 };
 
-Verdict verify_copy_file(FileSystem& files, const std::filesystem::path& path,
+Verdict copy_failure_verdict(const VaultFileFailure& failure, std::string_view too_large) {
+  switch (failure.step) {
+    case VaultFileStep::Read:
+      if (!failure.read_error) return {false, std::string(too_large)};
+      return {false, "yedek okunamadı: " + failure.read_error->text};
+    case VaultFileStep::Parse: return {false, "yedek zuna zarfı okunamadı (bozuk ya da zuna dosyası değil)"};
+    case VaultFileStep::Validate: break;
+  }
+  return {false, "yedek yapısal denetmeyi geçemedi: " + failure.error.message()};
+}
+
+Verdict verify_copy_file(App& app, const std::filesystem::path& path,
                          const std::optional<std::string>& recorded_digest) {
+  FileSystem& files = *app.services.files;
   auto info = files.metadata(path);
   if (!info) return {false, "yedek okunamadı: " + info.error().text};
   constexpr std::string_view kTooLarge = "yedek boyut sınırının üstünde — doğrulanmadı";
   if (info->size > kMaxFileBytes) return {false, std::string(kTooLarge)};
   // The copy lies in the operator's folder, perhaps a shared one: whatever
   // stands under its name now is read as a chosen file.
-  auto bytes = read_chosen_file(files, path, kMaxFileBytes);
-  if (!bytes) {
-    if (!bytes.error().error) return {false, std::string(kTooLarge)};
-    return {false, "yedek okunamadı: " + bytes.error().error->text};
-  }
-  auto file = deserialize_vault_file(*bytes);
-  if (!file) return {false, "yedek zuna zarfı okunamadı (bozuk ya da zuna dosyası değil)"};
-  if (Status valid = validate_vault_file(*file); !valid) {
-    return {false, "yedek yapısal denetmeyi geçemedi: " + valid.error().message()};
-  }
-  const std::string digest =
-      sha256_hex({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
-  std::string stamp = stamp_text(recorded_digest, digest);
+  auto copy = open_chosen_vault_file(files, path, *app.services.clock);
+  if (!copy) return copy_failure_verdict(copy.error(), kTooLarge);
+  const VaultFileV2& file = copy->vault.file;
+  std::string stamp = stamp_text(recorded_digest, copy->sha256_hex);
   // A copy changed after it was taken is no sound copy.
-  if (recorded_digest && *recorded_digest != digest) return {false, std::move(stamp)};
-  return {true, "Biçim " + std::to_string(file->format) + " · devir " + std::to_string(file->revision) + " · " +
-                    std::to_string(file->meta_shares.size()) + " operatör payı · " + stamp};
+  if (recorded_digest && *recorded_digest != copy->sha256_hex) return {false, std::move(stamp)};
+  return {true, "Biçim " + std::to_string(file.format) + " · devir " + std::to_string(file.revision) + " · " +
+                    std::to_string(file.meta_shares.size()) + " operatör payı · " + stamp};
 }
 
 }  // namespace
@@ -238,13 +239,12 @@ void merge_backup_action(App& app) {
 
 void merge_backup_from(App& app, const std::filesystem::path& source) {
   if (!app.vault) return;
-  auto file = read_chosen_vault_file(*app.services.files, source);
-  Status valid = file ? validate_vault_file(*file) : Status(std::unexpected(file.error()));
-  if (!valid) {
-    report_error(app, kMerge, "Yedek okunamadı: " + vault_error_text(valid.error(), app.role));
+  auto opened = open_chosen_vault_file(*app.services.files, source, *app.services.clock);
+  if (!opened) {
+    report_error(app, kMerge, "Yedek okunamadı: " + vault_error_text(opened.error().error, app.role));
     return;
   }
-  Vault backup = form_locked_vault(std::move(*file), *app.services.clock);
+  Vault backup = std::move(opened->vault);
   {
     SecretString password = std::move(app.backup_form.restore_password);
     app.backup_form.restore_password.release();
@@ -344,7 +344,7 @@ void verify_last_copy(App& app) {
     return;
   }
   const std::filesystem::path copy = path_from_utf8(*marker.klasor) / path_from_utf8(*marker.kopya_dosya);
-  const Verdict verdict = verify_copy_file(*app.services.files, copy, marker.kopya_sha);
+  const Verdict verdict = verify_copy_file(app, copy, marker.kopya_sha);
   if (verdict.sound) {
     report_info(app, kVerify, "Yedek sağlam: " + verdict.text);
   } else {

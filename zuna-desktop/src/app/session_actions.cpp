@@ -7,7 +7,6 @@
 #include "files/vault_file_store.hpp"
 #include "zuna/entries.hpp"
 #include "zuna/operators.hpp"
-#include "zuna/seal.hpp"
 
 namespace zuna::desktop {
 
@@ -22,13 +21,12 @@ void wipe_form_secrets(App& app) {
 
 void load_vault_file(App& app) {
   if (!app.vault_file_exists || app.vault) return;
-  auto file = read_vault_file(*app.services.files, app.vault_path);
-  Status valid = file ? validate_vault_file(*file) : Status(std::unexpected(file.error()));
-  if (!valid) {
-    app.error_text = vault_error_text(valid.error(), std::nullopt);
+  auto vault = open_vault_file(*app.services.files, app.vault_path, *app.services.clock);
+  if (!vault) {
+    app.error_text = vault_error_text(vault.error(), std::nullopt);
     return;
   }
-  app.vault = form_locked_vault(std::move(*file), *app.services.clock);
+  app.vault = std::move(*vault);
   refresh_operator_names(app);
 }
 
