@@ -1,7 +1,6 @@
 #include "app/backup_actions.hpp"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -10,6 +9,9 @@
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
 #include "app/automatic_copy.hpp"
+#include "app/edit_state.hpp"
+#include "app/file_choice.hpp"
+#include "app/password_rule.hpp"
 #include "app/role_labels.hpp"
 #include "app/session_actions.hpp"
 #include "app/user_texts.hpp"
@@ -17,7 +19,6 @@
 #include "files/program_files.hpp"
 #include "files/vault_copy.hpp"
 #include "files/vault_file_store.hpp"
-#include "platform/file_dialog.hpp"
 #include "platform/path_encoding.hpp"
 #include "zuna/entries.hpp"
 #include "zuna/file_limits.hpp"
@@ -27,28 +28,11 @@
 namespace zuna::desktop {
 namespace {
 
-const std::array<FileFilter, 1>& backup_filters() {
-  static const std::array<FileFilter, 1> filters{
-      {{std::string(kBackupFileFilterName), {std::string(kBackupFileExtension)}}}};
-  return filters;
-}
-
 constexpr std::string_view kExport = "export backup";
 constexpr std::string_view kMerge = "merge backup";
 constexpr std::string_view kChooseFolder = "choose backup folder";
 constexpr std::string_view kCopyNow = "copy vault now";
 constexpr std::string_view kVerify = "verify last copy";
-
-// The path the operator chose, none when the dialog was cancelled or could
-// not be shown (then the error line says why).
-std::optional<std::filesystem::path> chosen_path(App& app, std::string_view action,
-                                                 IoResult<std::optional<std::filesystem::path>> chosen) {
-  if (!chosen) {
-    report_error(app, action, "Dosya penceresi açılamadı: " + chosen.error().text);
-    return std::nullopt;
-  }
-  return std::move(*chosen);
-}
 
 std::int64_t unix_now(const App& app) { return std::max<std::int64_t>(app.services.clock->unix_seconds(), 0); }
 
@@ -180,13 +164,13 @@ Verdict verify_copy_file(App& app, const std::filesystem::path& path,
 
 void export_backup_action(App& app) {
   app.error_text.clear();
-  if (count_scalar_values(app.backup_form.backup_password.view()) < kMinBackupPasswordChars) {
-    report_error(app, kExport,
-                 "Yedek parolası en az " + std::to_string(kMinBackupPasswordChars) + " karakter olmalı.");
+  if (auto too_short =
+          short_password_text(app.backup_form.backup_password.view(), "Yedek parolası", kMinBackupPasswordChars)) {
+    report_error(app, kExport, std::move(*too_short));
     return;
   }
   auto target =
-      chosen_path(app, kExport, app.services.file_dialog->save_file(kDefaultBackupFileName, backup_filters()));
+      chosen_path(app, kExport, app.services.file_dialog->save_file(kDefaultBackupFileName, backup_file_filters()));
   if (!target || !app.vault) return;
   export_backup_to(app, *target);
 }
@@ -221,7 +205,7 @@ void export_backup_to(App& app, const std::filesystem::path& target) {
     return;
   }
   app.backup_form.backup_password.release();
-  if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+  forget_edit_state(app);
   const std::string shown = path_display_text(target);
   report_info(app, kExport, "Yedek yazıldı: " + shown);
   append_audit(app, "export", shown);
@@ -232,7 +216,7 @@ void export_backup_to(App& app, const std::filesystem::path& target) {
 
 void merge_backup_action(App& app) {
   app.error_text.clear();
-  auto source = chosen_path(app, kMerge, app.services.file_dialog->open_file(backup_filters()));
+  auto source = chosen_path(app, kMerge, app.services.file_dialog->open_file(backup_file_filters()));
   if (!source) return;
   merge_backup_from(app, *source);
 }
@@ -248,7 +232,7 @@ void merge_backup_from(App& app, const std::filesystem::path& source) {
   {
     SecretString password = std::move(app.backup_form.restore_password);
     app.backup_form.restore_password.release();
-    if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+    forget_edit_state(app);
     auto unlocked = unlock_vault(backup, kBackupOperatorName, password.view());
     if (!unlocked) {
       report_error(app, kMerge,

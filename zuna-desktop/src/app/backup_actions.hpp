@@ -11,8 +11,6 @@ namespace zuna::desktop {
 
 struct App;
 
-inline constexpr std::string_view kBackupFileFilterName = "Zarvel yedeği";
-inline constexpr std::string_view kBackupFileExtension = "json";
 inline constexpr std::string_view kDefaultBackupFileName = "zarvel-yedek.json";
 inline constexpr std::size_t kMinBackupPasswordChars = 8;
 

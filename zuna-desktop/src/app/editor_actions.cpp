@@ -6,6 +6,7 @@
 #include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
+#include "app/edit_state.hpp"
 #include "app/session_actions.hpp"
 #include "app/user_texts.hpp"
 #include "files/vault_file_store.hpp"
@@ -22,7 +23,7 @@ std::string trimmed(std::string_view text) { return std::string(trim_unicode_whi
 // edited with it, before the form itself is replaced or emptied.
 void drop_editor_form(App& app) {
   app.editor.password.release();
-  if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+  forget_edit_state(app);
 }
 
 void close_editor(App& app) {

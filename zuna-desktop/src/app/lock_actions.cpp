@@ -1,11 +1,13 @@
 #include "app/lock_actions.hpp"
 
-#include <array>
 #include <utility>
 
 #include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
+#include "app/edit_state.hpp"
+#include "app/file_choice.hpp"
+#include "app/password_rule.hpp"
 #include "app/role_labels.hpp"
 #include "app/session_actions.hpp"
 #include "app/user_texts.hpp"
@@ -48,7 +50,7 @@ void forget_vault_making_secrets(App& app) {
   app.lock_form.create_password.release();
   app.lock_form.create_password_repeat.release();
   app.backup_form.restore_password.release();
-  if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+  forget_edit_state(app);
 }
 
 void vault_file_made(App& app) {
@@ -129,8 +131,8 @@ void create_vault_action(App& app) {
     report_error(app, kCreate, "Ad boş olamaz.");
     return;
   }
-  if (count_scalar_values(form.create_password) < kMinPasswordChars) {
-    report_error(app, kCreate, "Yönetici parolası en az " + std::to_string(kMinPasswordChars) + " karakter olmalı.");
+  if (auto too_short = short_password_text(form.create_password.view(), "Yönetici parolası")) {
+    report_error(app, kCreate, std::move(*too_short));
     return;
   }
   if (form.create_password != form.create_password_repeat) {
@@ -154,13 +156,8 @@ void create_vault_action(App& app) {
 }
 
 void choose_backup_action(App& app) {
-  static const std::array<FileFilter, 1> kFilters{{{"Zarvel yedeği", {"json"}}}};
-  auto chosen = app.services.file_dialog->open_file(kFilters);
-  if (!chosen) {
-    report_error(app, kChooseBackup, "Dosya penceresi açılamadı: " + chosen.error().text);
-    return;
-  }
-  if (*chosen) app.lock_form.restore_source = std::move(**chosen);
+  auto chosen = chosen_path(app, kChooseBackup, app.services.file_dialog->open_file(backup_file_filters()));
+  if (chosen) app.lock_form.restore_source = std::move(*chosen);
 }
 
 void cancel_backup_setup(App& app) {

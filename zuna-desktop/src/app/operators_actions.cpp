@@ -5,6 +5,8 @@
 #include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
+#include "app/edit_state.hpp"
+#include "app/password_rule.hpp"
 #include "app/session_actions.hpp"
 #include "app/role_labels.hpp"
 #include "app/user_texts.hpp"
@@ -15,14 +17,10 @@
 namespace zuna::desktop {
 namespace {
 
-const std::string kMinPasswordText = std::to_string(kMinPasswordChars);
-
-bool too_short(const SecretString& password) { return count_scalar_values(password.view()) < kMinPasswordChars; }
-
 // The password was read: the field and the toolkit's copy of it go.
 void wipe_password(App& app, SecretString& password) {
   password.release();
-  if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+  forget_edit_state(app);
 }
 
 constexpr std::string_view kAdd = "add operator";
@@ -48,8 +46,8 @@ void add_operator_from_form(App& app) {
     report_error(app, kAdd, "Operatör adı boş olamaz.");
     return;
   }
-  if (too_short(form.new_operator_password)) {
-    report_error(app, kAdd, "Parola en az " + kMinPasswordText + " karakter olmalı.");
+  if (auto too_short = short_password_text(form.new_operator_password.view(), "Parola")) {
+    report_error(app, kAdd, std::move(*too_short));
     return;
   }
   if (!app.vault) return;
@@ -85,8 +83,8 @@ void change_operator_password(App& app) {
     report_error(app, kChange, "Önce parola değiştirilecek operatörü seç.");
     return;
   }
-  if (too_short(form.rotate_password)) {
-    report_error(app, kChange, "Yeni parola en az " + kMinPasswordText + " karakter olmalı.");
+  if (auto too_short = short_password_text(form.rotate_password.view(), "Yeni parola")) {
+    report_error(app, kChange, std::move(*too_short));
     return;
   }
   if (!app.vault) return;

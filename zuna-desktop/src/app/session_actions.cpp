@@ -3,6 +3,7 @@
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
 #include "app/clipboard_clearing.hpp"
+#include "app/edit_state.hpp"
 #include "app/user_texts.hpp"
 #include "files/vault_file_store.hpp"
 #include "zuna/entries.hpp"
@@ -13,7 +14,7 @@ namespace zuna::desktop {
 void wipe_form_secrets(App& app) {
   app.for_each_form_secret([](SecretString& secret) { secret.release(); });
   // The toolkit's own copy of a field being edited goes too.
-  if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+  forget_edit_state(app);
   app.editor = EntryEditor{};
   app.editor_open = false;
   app.import_preview.reset();
