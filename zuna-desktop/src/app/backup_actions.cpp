@@ -183,13 +183,9 @@ void export_backup_to(App& app, const std::filesystem::path& target) {
   }
   auto backup = export_backup(*app.vault, app.backup_form.backup_password.view());
   if (!backup) {
-    if (backup.error().kind == ErrorKind::Locked) {
-      lock_session(app);
-      return;
-    }
-    report_error(app, kExport,
-                 "Yedek üretilemedi (" + std::string(long_role_label(app.role.value_or(Role::Viewer))) +
-                     " rolü yedek alamaz olabilir): " + vault_error_text(backup.error(), app.role));
+    lock_if_locked(app, kExport, backup.error(),
+                   "Yedek üretilemedi (" + std::string(long_role_label(app.role.value_or(Role::Viewer))) +
+                       " rolü yedek alamaz olabilir): ");
     return;
   }
   const std::string text = serialize_vault_file(*backup);
@@ -253,17 +249,8 @@ void merge_backup_from(App& app, const std::filesystem::path& source) {
   std::optional<VaultError> stop = restore_missing(app, backup, *backup_entries, counts);
   lock_vault(backup);
   append_audit(app, "restore", path_display_text(source));
-  // A session that ran out is locked once, by the operator who had it.
-  if (stop && stop->kind == ErrorKind::Locked) {
-    report_info(app, kMerge, merge_summary(counts));
-    lock_session(app);
-  } else {
-    reload_entries(app);
-    // The summary and the error that stopped the merge are one report.
-    std::optional<std::string> stopped;
-    if (stop) stopped = vault_error_text(*stop, app.role);
-    report_notices(app, kMerge, merge_summary(counts), std::move(stopped));
-  }
+  end_entry_batch(app, kMerge, merge_summary(counts), stop,
+                  [&](const VaultError& error) { return vault_error_text(error, app.role); });
   drop_vault(backup);
 }
 

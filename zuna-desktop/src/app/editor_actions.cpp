@@ -117,16 +117,14 @@ void save_entry_editor(App& app) {
       adding ? add_entry(*app.vault, std::move(entry), password->view(), store)
              : update_entry(*app.vault, std::move(entry),
                             password ? std::optional<std::string_view>(password->view()) : std::nullopt, store);
-  if (saved) {
-    close_editor(app);
-    report_info(app, kSave, name + (adding ? " zunaya eklendi." : " güncellendi."));
-    append_audit(app, adding ? "add" : "update", name);
-    reload_entries(app);
-  } else if (saved.error().kind == ErrorKind::Locked) {
-    lock_session(app);
-  } else {
-    report_error(app, kSave, "Kayıt yazılamadı (mevcut zuna değişmedi): " + vault_error_text(saved.error(), app.role));
+  if (!saved) {
+    lock_if_locked(app, kSave, saved.error(), "Kayıt yazılamadı (mevcut zuna değişmedi): ");
+    return;
   }
+  close_editor(app);
+  report_info(app, kSave, name + (adding ? " zunaya eklendi." : " güncellendi."));
+  append_audit(app, adding ? "add" : "update", name);
+  reload_entries(app);
 }
 
 void cancel_entry_editor(App& app) { close_editor(app); }

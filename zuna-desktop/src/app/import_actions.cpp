@@ -139,20 +139,10 @@ void confirm_import(App& app) {
   }
 
   append_audit(app, "import", preview.file_name);
-  // A session that ran out is locked once, by the operator who had it.
-  if (stop && stop->kind == ErrorKind::Locked) {
-    report_info(app, kConfirm, import_summary(added, skipped));
-    lock_session(app);
-    return;
-  }
-  reload_entries(app);
-  // The summary and the error that stopped the import are one report.
-  std::optional<std::string> stopped;
-  if (stop) {
-    stopped = "İçe aktarma yarıda kaldı: " + std::to_string(added) + " kayıt eklendi, kalanı eklenmedi. " +
-              vault_error_text(*stop, app.role) + " Aynı dosyayı yeniden içe aktarabilirsiniz; eklenenler atlanır.";
-  }
-  report_notices(app, kConfirm, import_summary(added, skipped), std::move(stopped));
+  end_entry_batch(app, kConfirm, import_summary(added, skipped), stop, [&](const VaultError& error) {
+    return "İçe aktarma yarıda kaldı: " + std::to_string(added) + " kayıt eklendi, kalanı eklenmedi. " +
+           vault_error_text(error, app.role) + " Aynı dosyayı yeniden içe aktarabilirsiniz; eklenenler atlanır.";
+  });
 }
 
 void cancel_import(App& app) { app.import_preview.reset(); }
