@@ -127,12 +127,9 @@ void create_vault_action(App& app) {
   LockForm& form = app.lock_form;
   app.error_text.clear();
   const std::string name(trim_unicode_white_space(form.create_name));
-  if (name.empty()) {
-    report_error(app, kCreate, "Ad boş olamaz.");
-    return;
-  }
-  if (auto too_short = short_password_text(form.create_password.view(), "Yönetici parolası")) {
-    report_error(app, kCreate, std::move(*too_short));
+  if (auto refused =
+          name_and_password_refusal(name, "Ad boş olamaz.", form.create_password.view(), "Yönetici parolası")) {
+    report_error(app, kCreate, std::move(*refused));
     return;
   }
   if (form.create_password != form.create_password_repeat) {

@@ -42,12 +42,9 @@ void add_operator_from_form(App& app) {
   OperatorForm& form = app.operator_form;
   app.error_text.clear();
   const std::string name(trim_unicode_white_space(form.new_operator_name));
-  if (name.empty()) {
-    report_error(app, kAdd, "Operatör adı boş olamaz.");
-    return;
-  }
-  if (auto too_short = short_password_text(form.new_operator_password.view(), "Parola")) {
-    report_error(app, kAdd, std::move(*too_short));
+  if (auto refused =
+          name_and_password_refusal(name, "Operatör adı boş olamaz.", form.new_operator_password.view(), "Parola")) {
+    report_error(app, kAdd, std::move(*refused));
     return;
   }
   if (!app.vault) return;
@@ -79,12 +76,9 @@ void remove_operator_named(App& app, std::string_view name) {
 void change_operator_password(App& app) {
   OperatorForm& form = app.operator_form;
   app.error_text.clear();
-  if (form.rotate_operator_name.empty()) {
-    report_error(app, kChange, "Önce parola değiştirilecek operatörü seç.");
-    return;
-  }
-  if (auto too_short = short_password_text(form.rotate_password.view(), "Yeni parola")) {
-    report_error(app, kChange, std::move(*too_short));
+  if (auto refused = name_and_password_refusal(form.rotate_operator_name, "Önce parola değiştirilecek operatörü seç.",
+                                               form.rotate_password.view(), "Yeni parola")) {
+    report_error(app, kChange, std::move(*refused));
     return;
   }
   if (!app.vault) return;

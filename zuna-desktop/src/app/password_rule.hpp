@@ -15,4 +15,9 @@ namespace zuna::desktop {
 std::optional<std::string> short_password_text(std::string_view password, std::string_view what,
                                                std::size_t min_chars = kMinPasswordChars);
 
+// An operator's name and password, as the first-use form and the operators
+// page take them: `empty_name_text` for no name, then the length rule.
+std::optional<std::string> name_and_password_refusal(std::string_view name, std::string_view empty_name_text,
+                                                     std::string_view password, std::string_view password_what);
+
 }  // namespace zuna::desktop
