@@ -37,10 +37,13 @@ const zuna::VaultFileV2& team_file() {
 void BM_UnlockAsEditor(benchmark::State& state) {
   const zuna::VaultFileV2& file = team_file();
   for (auto _ : state) {
-    zuna::Vault vault = zuna::form_locked_vault(file);
-    auto role = zuna::unlock_vault(vault, kEditorName, kEditorPassword);
-    if (!role) state.SkipWithError("unlock failed");
-    benchmark::DoNotOptimize(vault.session);
+    auto vault = zuna::open_locked_vault(file);
+    auto role = vault ? zuna::unlock_vault(*vault, kEditorName, kEditorPassword) : zuna::Result<zuna::Role>();
+    if (!vault || !role) {
+      state.SkipWithError("unlock failed");
+      break;
+    }
+    benchmark::DoNotOptimize(vault->session);
   }
 }
 BENCHMARK(BM_UnlockAsEditor)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -10,8 +10,6 @@
 namespace zuna {
 namespace {
 
-constexpr std::string_view kBackupOperator = "yedek";
-
 // Locked and idle checks, the Admin role and the revision step shared by
 // every operator change; gives the revision the change will seal.
 Result<std::uint64_t> begin_operator_change(Vault& vault) {
@@ -180,12 +178,12 @@ Result<VaultFileV2> export_backup(Vault& vault, std::string_view backup_password
   if (!live.secret_entries || !live.secrets_key) return std::unexpected(VaultError::locked());
 
   VaultMeta meta;
-  meta.operators.push_back(Operator{SecretString(kBackupOperator), Role::Admin, vault.clock->unix_seconds()});
+  meta.operators.push_back(Operator{SecretString(kBackupOperatorName), Role::Admin, vault.clock->unix_seconds()});
   meta.public_entries = live.meta.public_entries;
   meta.entry_count = live.meta.entry_count;
   const KdfParams params = new_kdf_params(vault.kdf_iterations);
   ZUNA_TRY(const Key32 kek, pbkdf2_hmac_sha256(detail::bytes_of(backup_password), params));
-  const std::vector<OperatorKey> backup_keys{OperatorKey{SecretString(kBackupOperator), SecretBytes(kek.span())}};
+  const std::vector<OperatorKey> backup_keys{OperatorKey{SecretString(kBackupOperatorName), SecretBytes(kek.span())}};
 
   // Section keys of its own: the backup's password must open the backup and
   // nothing else, not the live file nor any later revision of it.
@@ -198,9 +196,9 @@ Result<VaultFileV2> export_backup(Vault& vault, std::string_view backup_password
   ZUNA_TRY(backup.metadata, seal_meta(meta_key, params, meta, revision));
   ZUNA_TRY(backup.secrets, seal_secrets(secrets_key, params, *live.secret_entries, backup_keys, revision));
   const std::int64_t now = vault.clock->unix_seconds();
-  ZUNA_TRY(KeyShare meta_share, wrap_key_share(meta_key, kek, kBackupOperator, Role::Admin, params, revision, now));
+  ZUNA_TRY(KeyShare meta_share, wrap_key_share(meta_key, kek, kBackupOperatorName, Role::Admin, params, revision, now));
   ZUNA_TRY(KeyShare secrets_share,
-           wrap_key_share(secrets_key, kek, kBackupOperator, Role::Admin, params, revision, now));
+           wrap_key_share(secrets_key, kek, kBackupOperatorName, Role::Admin, params, revision, now));
   backup.meta_shares.push_back(std::move(meta_share));
   backup.shares.push_back(std::move(secrets_share));
   return backup;

@@ -160,7 +160,8 @@ bool idle_limit_reached(const Vault& vault, std::chrono::nanoseconds now) noexce
   return elapsed_ns / 1000000 >= vault.idle_timeout_ms;
 }
 
-Vault form_locked_vault(VaultFileV2 file, const Clock& clock) {
+Result<Vault> open_locked_vault(VaultFileV2 file, const Clock& clock) {
+  ZUNA_CHECK(validate_vault_file(file));
   Vault vault;
   vault.file = std::move(file);
   vault.clock = &clock;

@@ -56,7 +56,7 @@ void fill_operators_to(Session& session, std::size_t count) {
 // removed operator could try with a copy of an earlier file.
 Result<Role> unlock_with_old_share(const VaultFileV2& new_file, const VaultFileV2& old_file,
                                    const Member& member) {
-  Vault grafted = form_locked_vault(new_file);
+  Vault grafted = must(open_locked_vault(new_file));
   grafted.file.meta_shares.push_back(share_of(old_file.meta_shares, member.name));
   return unlock_vault(grafted, member.name, member.password);
 }
@@ -327,7 +327,7 @@ TEST_F(Operators, RotatingAnEditorRenewsBothSectionKeys) {
   expect_rewrapped_for_others(s.meta_shares, before.file.meta_shares, "Berk", vault.file.revision);
   expect_rewrapped_for_others(s.shares, before.file.shares, "Berk", vault.file.revision);
 
-  Vault reopened = form_locked_vault(vault.file);
+  Vault reopened = must(open_locked_vault(vault.file));
   EXPECT_EQ(unlock_vault(reopened, kEditor.name, kNewPassword), Role::Editor);
   EXPECT_EQ(reopened.session->secret_entries, s.secret_entries);
   EXPECT_EQ(error_of(unlock_file(vault.file, kEditor.name, kEditor.password)), VaultError::wrong_password());
@@ -356,7 +356,7 @@ TEST_P(RotatedPasswords, OldPasswordWithOldSharesOpensNothingNew) {
     EXPECT_EQ(error_of(open_secrets(old_secrets_key, file)), VaultError::wrong_password());
   }
   // The old shares put in place of the new ones.
-  Vault grafted = form_locked_vault(file);
+  Vault grafted = must(open_locked_vault(file));
   std::ranges::replace_if(
       grafted.file.meta_shares, [&](const KeyShare& k) { return k.operator_name == rotated.name; },
       share_of(before.file.meta_shares, rotated.name));
@@ -371,7 +371,7 @@ TEST_P(RotatedPasswords, OldPasswordWithOldSharesOpensNothingNew) {
   EXPECT_EQ(error_of(unlock_file(file, rotated.name, rotated.password)), VaultError::wrong_password());
   for (const Member& other : {kAdmin, kEditor, kViewer}) {
     if (std::string_view(other.name) == rotated.name) continue;
-    Vault reopened = form_locked_vault(file);
+    Vault reopened = must(open_locked_vault(file));
     EXPECT_EQ(unlock_vault(reopened, other.name, other.password), other.role) << other.name;
     ASSERT_TRUE(reopened.session) << other.name;
     EXPECT_EQ(reopened.session->secret_entries.has_value(), holds_secrets(other.role)) << other.name;
@@ -432,7 +432,7 @@ TEST_F(Operators, BackupOpensAsYedekUnderItsOwnKeys) {
             VaultError::wrong_password());
   EXPECT_EQ(error_of(open_secrets(*live.secrets_key, backup)), VaultError::wrong_password());
 
-  Vault restored = form_locked_vault(backup);
+  Vault restored = must(open_locked_vault(backup));
   EXPECT_EQ(unlock_vault(restored, "yedek", "yedek-parolası"), Role::Admin);
   const Session& r = *restored.session;
   EXPECT_EQ(r.meta.operators, (std::vector<Operator>{{"yedek", Role::Admin, 1800000123}}));

@@ -179,7 +179,7 @@ inline Team build_team() {
   s.role = Role::Admin;
 
   Team team;
-  team.admin = form_locked_vault(must(seal_vault(s, kMinIterations, 1)), team_clock());
+  team.admin = must(open_locked_vault(must(seal_vault(s, kMinIterations, 1)), team_clock()));
   team.admin.kdf_iterations = kMinIterations;
   team.editor = team.admin;
   team.viewer = team.admin;
@@ -226,7 +226,7 @@ inline VaultMeta open_meta(const VaultFileV2& file, const Key32& meta_key) {
 
 // The role a fresh locked copy of `file` unlocks with.
 inline Result<Role> unlock_file(const VaultFileV2& file, std::string_view name, std::string_view password) {
-  Vault vault = form_locked_vault(file);
+  ZUNA_TRY(Vault vault, open_locked_vault(file));
   return unlock_vault(vault, name, password);
 }
 

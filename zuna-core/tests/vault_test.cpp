@@ -143,11 +143,40 @@ TEST(CreateVault, FailedPersistGivesItsErrorAndNoVault) {
   EXPECT_EQ(persist.calls, 1);
 }
 
+// ---- open_locked_vault
+
+TEST(OpenLockedVault, OpensASoundFileLockedOnItsClock) {
+  SteppingClock clock;
+  clock.set_monotonic(4321s);
+  const VaultFileV2& sound = team().admin.file;
+  const Vault vault = must(open_locked_vault(sound, clock));
+  EXPECT_EQ(vault.file, sound);
+  EXPECT_FALSE(vault.session);
+  EXPECT_EQ(vault.clock, &clock);
+  EXPECT_EQ(vault.last_activity, 4321s);
+}
+
+TEST(OpenLockedVault, RefusesWhatTheValidationRefuses) {
+  const VaultFileV2& sound = team().admin.file;
+  VaultFileV2 no_shares = sound;
+  no_shares.meta_shares.clear();
+  VaultFileV2 format_three = sound;
+  format_three.format = 3;
+  VaultFileV2 secrets_without_shares = sound;
+  secrets_without_shares.shares.clear();
+  for (const VaultFileV2* file : {&no_shares, &format_three, &secrets_without_shares}) {
+    const Status valid = validate_vault_file(*file);
+    ASSERT_FALSE(valid);
+    EXPECT_EQ(error_of(open_locked_vault(*file)), valid.error());
+  }
+  EXPECT_EQ(error_of(open_locked_vault(format_three)), VaultError::invalid_format(unsupported_format_text(3)));
+}
+
 // ---- unlock_vault
 
 class UnlockVault : public VaultOperationTest {
  protected:
-  Vault locked() const { return form_locked_vault(team().admin.file, clock); }
+  Vault locked() const { return must(open_locked_vault(team().admin.file, clock)); }
 };
 
 TEST_F(UnlockVault, GivesTheSessionOfEachRole) {

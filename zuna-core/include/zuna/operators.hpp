@@ -9,6 +9,9 @@
 
 namespace zuna {
 
+// The one operator of a backup file, the name it is opened as.
+inline constexpr std::string_view kBackupOperatorName = "yedek";
+
 Status add_operator(Vault& vault, std::string_view name, std::string_view password, Role role,
                     PersistCallback& persist);
 

@@ -35,8 +35,9 @@ struct Vault {
   const Clock* clock = &system_clock();
 };
 
-// A locked vault around a file that passed validate_vault_file.
-Vault form_locked_vault(VaultFileV2 file, const Clock& clock = system_clock());
+// The one way from a loaded file to a locked vault: the file passes
+// validate_vault_file first, and its error is the result otherwise.
+Result<Vault> open_locked_vault(VaultFileV2 file, const Clock& clock = system_clock());
 
 // Takes over the initial records; they are released (wiped) on failure.
 Result<Vault> create_vault(std::string_view admin_name, std::string_view password, VaultMeta initial_meta,

@@ -5,6 +5,7 @@
 
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
+#include "app/entries_actions.hpp"
 #include "app/idle_lock.hpp"
 #include "app/search_folding.hpp"
 #include "app/tray_actions.hpp"
@@ -62,8 +63,8 @@ PendingApproval take_pending(App& app) {
 }
 
 void fill_from_entry(App& app, PendingApproval& pending, std::string_view id) {
-  const auto entry = std::ranges::find_if(app.entries, [&](const PublicEntry& e) { return e.id.view() == id; });
-  if (entry == app.entries.end()) {
+  const PublicEntry* entry = find_listed_entry(app, id);
+  if (!entry) {
     answer(pending.reply, "Kayıt bulunamadı.");
     return;
   }

@@ -8,6 +8,7 @@
 #include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
+#include "app/file_choice.hpp"
 #include "files/audit_file.hpp"
 #include "files/durable_write.hpp"
 #include "files/program_files.hpp"
@@ -89,14 +90,10 @@ std::string audit_report_file_name(std::int64_t unix_seconds) {
 
 void export_audit_report(App& app) {
   if (app.role != Role::Admin) return;
-  static const std::array<FileFilter, 1> kFilters{{{"HTML raporu", {"html"}}}};
-  auto chosen = app.services.file_dialog->save_file(audit_report_file_name(app.services.clock->unix_seconds()),
-                                                    kFilters);
-  if (!chosen) {
-    report_error(app, kExport, "Dosya penceresi açılamadı: " + chosen.error().text);
-    return;
-  }
-  if (*chosen) write_audit_report(app, **chosen);
+  auto chosen = chosen_path(app, kExport,
+                            app.services.file_dialog->save_file(
+                                audit_report_file_name(app.services.clock->unix_seconds()), audit_report_filters()));
+  if (chosen) write_audit_report(app, *chosen);
 }
 
 void write_audit_report(App& app, const std::filesystem::path& target) {

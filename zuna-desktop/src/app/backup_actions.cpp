@@ -1,7 +1,6 @@
 #include "app/backup_actions.hpp"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -10,47 +9,30 @@
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
 #include "app/automatic_copy.hpp"
+#include "app/edit_state.hpp"
+#include "app/file_choice.hpp"
+#include "app/password_rule.hpp"
 #include "app/role_labels.hpp"
 #include "app/session_actions.hpp"
 #include "app/user_texts.hpp"
 #include "files/durable_write.hpp"
-#include "files/file_reads.hpp"
 #include "files/program_files.hpp"
 #include "files/vault_copy.hpp"
 #include "files/vault_file_store.hpp"
-#include "platform/file_dialog.hpp"
 #include "platform/path_encoding.hpp"
 #include "zuna/entries.hpp"
 #include "zuna/file_limits.hpp"
 #include "zuna/operators.hpp"
-#include "zuna/seal.hpp"
 #include "zuna/text.hpp"
 
 namespace zuna::desktop {
 namespace {
-
-const std::array<FileFilter, 1>& backup_filters() {
-  static const std::array<FileFilter, 1> filters{
-      {{std::string(kBackupFileFilterName), {std::string(kBackupFileExtension)}}}};
-  return filters;
-}
 
 constexpr std::string_view kExport = "export backup";
 constexpr std::string_view kMerge = "merge backup";
 constexpr std::string_view kChooseFolder = "choose backup folder";
 constexpr std::string_view kCopyNow = "copy vault now";
 constexpr std::string_view kVerify = "verify last copy";
-
-// The path the operator chose, none when the dialog was cancelled or could
-// not be shown (then the error line says why).
-std::optional<std::filesystem::path> chosen_path(App& app, std::string_view action,
-                                                 IoResult<std::optional<std::filesystem::path>> chosen) {
-  if (!chosen) {
-    report_error(app, action, "Dosya penceresi açılamadı: " + chosen.error().text);
-    return std::nullopt;
-  }
-  return std::move(*chosen);
-}
 
 std::int64_t unix_now(const App& app) { return std::max<std::int64_t>(app.services.clock->unix_seconds(), 0); }
 
@@ -148,44 +130,47 @@ struct Verdict {
   std::string text;
 };
 
-Verdict verify_copy_file(FileSystem& files, const std::filesystem::path& path,
+Verdict copy_failure_verdict(const VaultFileFailure& failure, std::string_view too_large) {
+  switch (failure.step) {
+    case VaultFileStep::Read:
+      if (!failure.read_error) return {false, std::string(too_large)};
+      return {false, "yedek okunamadı: " + failure.read_error->text};
+    case VaultFileStep::Parse: return {false, "yedek zuna zarfı okunamadı (bozuk ya da zuna dosyası değil)"};
+    case VaultFileStep::Validate: break;
+  }
+  return {false, "yedek yapısal denetmeyi geçemedi: " + failure.error.message()};
+}
+
+Verdict verify_copy_file(App& app, const std::filesystem::path& path,
                          const std::optional<std::string>& recorded_digest) {
+  FileSystem& files = *app.services.files;
   auto info = files.metadata(path);
   if (!info) return {false, "yedek okunamadı: " + info.error().text};
   constexpr std::string_view kTooLarge = "yedek boyut sınırının üstünde — doğrulanmadı";
   if (info->size > kMaxFileBytes) return {false, std::string(kTooLarge)};
   // The copy lies in the operator's folder, perhaps a shared one: whatever
   // stands under its name now is read as a chosen file.
-  auto bytes = read_chosen_file(files, path, kMaxFileBytes);
-  if (!bytes) {
-    if (!bytes.error().error) return {false, std::string(kTooLarge)};
-    return {false, "yedek okunamadı: " + bytes.error().error->text};
-  }
-  auto file = deserialize_vault_file(*bytes);
-  if (!file) return {false, "yedek zuna zarfı okunamadı (bozuk ya da zuna dosyası değil)"};
-  if (Status valid = validate_vault_file(*file); !valid) {
-    return {false, "yedek yapısal denetmeyi geçemedi: " + valid.error().message()};
-  }
-  const std::string digest =
-      sha256_hex({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
-  std::string stamp = stamp_text(recorded_digest, digest);
+  auto copy = open_chosen_vault_file(files, path, *app.services.clock);
+  if (!copy) return copy_failure_verdict(copy.error(), kTooLarge);
+  const VaultFileV2& file = copy->vault.file;
+  std::string stamp = stamp_text(recorded_digest, copy->sha256_hex);
   // A copy changed after it was taken is no sound copy.
-  if (recorded_digest && *recorded_digest != digest) return {false, std::move(stamp)};
-  return {true, "Biçim " + std::to_string(file->format) + " · devir " + std::to_string(file->revision) + " · " +
-                    std::to_string(file->meta_shares.size()) + " operatör payı · " + stamp};
+  if (recorded_digest && *recorded_digest != copy->sha256_hex) return {false, std::move(stamp)};
+  return {true, "Biçim " + std::to_string(file.format) + " · devir " + std::to_string(file.revision) + " · " +
+                    std::to_string(file.meta_shares.size()) + " operatör payı · " + stamp};
 }
 
 }  // namespace
 
 void export_backup_action(App& app) {
   app.error_text.clear();
-  if (count_scalar_values(app.backup_form.backup_password.view()) < kMinBackupPasswordChars) {
-    report_error(app, kExport,
-                 "Yedek parolası en az " + std::to_string(kMinBackupPasswordChars) + " karakter olmalı.");
+  if (auto too_short =
+          short_password_text(app.backup_form.backup_password.view(), "Yedek parolası", kMinBackupPasswordChars)) {
+    report_error(app, kExport, std::move(*too_short));
     return;
   }
   auto target =
-      chosen_path(app, kExport, app.services.file_dialog->save_file(kDefaultBackupFileName, backup_filters()));
+      chosen_path(app, kExport, app.services.file_dialog->save_file(kDefaultBackupFileName, backup_file_filters()));
   if (!target || !app.vault) return;
   export_backup_to(app, *target);
 }
@@ -198,13 +183,9 @@ void export_backup_to(App& app, const std::filesystem::path& target) {
   }
   auto backup = export_backup(*app.vault, app.backup_form.backup_password.view());
   if (!backup) {
-    if (backup.error().kind == ErrorKind::Locked) {
-      lock_session(app);
-      return;
-    }
-    report_error(app, kExport,
-                 "Yedek üretilemedi (" + std::string(long_role_label(app.role.value_or(Role::Viewer))) +
-                     " rolü yedek alamaz olabilir): " + vault_error_text(backup.error(), app.role));
+    lock_if_locked(app, kExport, backup.error(),
+                   "Yedek üretilemedi (" + std::string(long_role_label(app.role.value_or(Role::Viewer))) +
+                       " rolü yedek alamaz olabilir): ");
     return;
   }
   const std::string text = serialize_vault_file(*backup);
@@ -220,7 +201,7 @@ void export_backup_to(App& app, const std::filesystem::path& target) {
     return;
   }
   app.backup_form.backup_password.release();
-  if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+  forget_edit_state(app);
   const std::string shown = path_display_text(target);
   report_info(app, kExport, "Yedek yazıldı: " + shown);
   append_audit(app, "export", shown);
@@ -231,24 +212,23 @@ void export_backup_to(App& app, const std::filesystem::path& target) {
 
 void merge_backup_action(App& app) {
   app.error_text.clear();
-  auto source = chosen_path(app, kMerge, app.services.file_dialog->open_file(backup_filters()));
+  auto source = chosen_path(app, kMerge, app.services.file_dialog->open_file(backup_file_filters()));
   if (!source) return;
   merge_backup_from(app, *source);
 }
 
 void merge_backup_from(App& app, const std::filesystem::path& source) {
   if (!app.vault) return;
-  auto file = read_chosen_vault_file(*app.services.files, source);
-  Status valid = file ? validate_vault_file(*file) : Status(std::unexpected(file.error()));
-  if (!valid) {
-    report_error(app, kMerge, "Yedek okunamadı: " + vault_error_text(valid.error(), app.role));
+  auto opened = open_chosen_vault_file(*app.services.files, source, *app.services.clock);
+  if (!opened) {
+    report_error(app, kMerge, "Yedek okunamadı: " + vault_error_text(opened.error().error, app.role));
     return;
   }
-  Vault backup = form_locked_vault(std::move(*file), *app.services.clock);
+  Vault backup = std::move(opened->vault);
   {
     SecretString password = std::move(app.backup_form.restore_password);
     app.backup_form.restore_password.release();
-    if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+    forget_edit_state(app);
     auto unlocked = unlock_vault(backup, kBackupOperatorName, password.view());
     if (!unlocked) {
       report_error(app, kMerge,
@@ -269,17 +249,8 @@ void merge_backup_from(App& app, const std::filesystem::path& source) {
   std::optional<VaultError> stop = restore_missing(app, backup, *backup_entries, counts);
   lock_vault(backup);
   append_audit(app, "restore", path_display_text(source));
-  // A session that ran out is locked once, by the operator who had it.
-  if (stop && stop->kind == ErrorKind::Locked) {
-    report_info(app, kMerge, merge_summary(counts));
-    lock_session(app);
-  } else {
-    reload_entries(app);
-    // The summary and the error that stopped the merge are one report.
-    std::optional<std::string> stopped;
-    if (stop) stopped = vault_error_text(*stop, app.role);
-    report_notices(app, kMerge, merge_summary(counts), std::move(stopped));
-  }
+  end_entry_batch(app, kMerge, merge_summary(counts), stop,
+                  [&](const VaultError& error) { return vault_error_text(error, app.role); });
   drop_vault(backup);
 }
 
@@ -344,7 +315,7 @@ void verify_last_copy(App& app) {
     return;
   }
   const std::filesystem::path copy = path_from_utf8(*marker.klasor) / path_from_utf8(*marker.kopya_dosya);
-  const Verdict verdict = verify_copy_file(*app.services.files, copy, marker.kopya_sha);
+  const Verdict verdict = verify_copy_file(app, copy, marker.kopya_sha);
   if (verdict.sound) {
     report_info(app, kVerify, "Yedek sağlam: " + verdict.text);
   } else {

@@ -11,11 +11,7 @@ namespace zuna::desktop {
 
 struct App;
 
-inline constexpr std::string_view kBackupFileFilterName = "Zarvel yedeği";
-inline constexpr std::string_view kBackupFileExtension = "json";
 inline constexpr std::string_view kDefaultBackupFileName = "zarvel-yedek.json";
-// The operator a backup file is opened as.
-inline constexpr std::string_view kBackupOperatorName = "yedek";
 inline constexpr std::size_t kMinBackupPasswordChars = 8;
 
 // "Yedek al": the password's length, the save dialog, then the export.

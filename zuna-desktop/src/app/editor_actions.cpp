@@ -6,6 +6,7 @@
 #include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
+#include "app/edit_state.hpp"
 #include "app/session_actions.hpp"
 #include "app/user_texts.hpp"
 #include "files/vault_file_store.hpp"
@@ -22,7 +23,7 @@ std::string trimmed(std::string_view text) { return std::string(trim_unicode_whi
 // edited with it, before the form itself is replaced or emptied.
 void drop_editor_form(App& app) {
   app.editor.password.release();
-  if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+  forget_edit_state(app);
 }
 
 void close_editor(App& app) {
@@ -116,16 +117,14 @@ void save_entry_editor(App& app) {
       adding ? add_entry(*app.vault, std::move(entry), password->view(), store)
              : update_entry(*app.vault, std::move(entry),
                             password ? std::optional<std::string_view>(password->view()) : std::nullopt, store);
-  if (saved) {
-    close_editor(app);
-    report_info(app, kSave, name + (adding ? " zunaya eklendi." : " güncellendi."));
-    append_audit(app, adding ? "add" : "update", name);
-    reload_entries(app);
-  } else if (saved.error().kind == ErrorKind::Locked) {
-    lock_session(app);
-  } else {
-    report_error(app, kSave, "Kayıt yazılamadı (mevcut zuna değişmedi): " + vault_error_text(saved.error(), app.role));
+  if (!saved) {
+    lock_if_locked(app, kSave, saved.error(), "Kayıt yazılamadı (mevcut zuna değişmedi): ");
+    return;
   }
+  close_editor(app);
+  report_info(app, kSave, name + (adding ? " zunaya eklendi." : " güncellendi."));
+  append_audit(app, adding ? "add" : "update", name);
+  reload_entries(app);
 }
 
 void cancel_entry_editor(App& app) { close_editor(app); }

@@ -209,11 +209,7 @@ void copy_entry_password(App& app, std::string_view id) {
   // Wiped when it goes out of scope, whatever happened.
   Result<SecretString> password = reveal_password(*app.vault, id);
   if (!password) {
-    if (password.error().kind == ErrorKind::Locked) {
-      lock_session(app);
-    } else {
-      report_error(app, kCopy, vault_error_text(password.error(), app.role));
-    }
+    lock_if_locked(app, kCopy, password.error());
     return;
   }
   Clipboard* clipboard = app.services.clipboard;
@@ -237,16 +233,14 @@ void delete_listed_entry(App& app, std::string_view id) {
   const std::string deleted(id);
   VaultFileStore store(*app.services.files, app.vault_path);
   const Status status = delete_entry(*app.vault, deleted, store);
-  if (status) {
-    report_info(app, kDelete, name + " silindi.");
-    append_audit(app, "delete", name);
-    if (app.selected_id == deleted) app.selected_id.reset();
-    reload_entries(app);
-  } else if (status.error().kind == ErrorKind::Locked) {
-    lock_session(app);
-  } else {
-    report_error(app, kDelete, "Silme başarısız (zuna değişmedi): " + vault_error_text(status.error(), app.role));
+  if (!status) {
+    lock_if_locked(app, kDelete, status.error(), "Silme başarısız (zuna değişmedi): ");
+    return;
   }
+  report_info(app, kDelete, name + " silindi.");
+  append_audit(app, "delete", name);
+  if (app.selected_id == deleted) app.selected_id.reset();
+  reload_entries(app);
 }
 
 }  // namespace zuna::desktop

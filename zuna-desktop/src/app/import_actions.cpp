@@ -1,6 +1,5 @@
 #include "app/import_actions.hpp"
 
-#include <array>
 #include <span>
 #include <string_view>
 #include <unordered_set>
@@ -9,11 +8,11 @@
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
 #include "app/editor_actions.hpp"
+#include "app/file_choice.hpp"
 #include "app/session_actions.hpp"
 #include "app/user_texts.hpp"
 #include "files/file_reads.hpp"
 #include "files/vault_file_store.hpp"
-#include "platform/file_dialog.hpp"
 #include "platform/path_encoding.hpp"
 #include "zuna/entries.hpp"
 #include "zuna/import/csv_reader.hpp"
@@ -64,13 +63,8 @@ constexpr std::string_view kConfirm = "confirm import";
 }  // namespace
 
 void import_pick_file(App& app) {
-  static const std::array<FileFilter, 1> kFilters{{{"Mükellef listesi", {"csv", "xlsx", "txt"}}}};
-  auto chosen = app.services.file_dialog->open_file(kFilters);
-  if (!chosen) {
-    report_error(app, kPick, "Dosya penceresi açılamadı: " + chosen.error().text);
-    return;
-  }
-  if (*chosen) import_file(app, **chosen);
+  auto chosen = chosen_path(app, kPick, app.services.file_dialog->open_file(import_list_filters()));
+  if (chosen) import_file(app, *chosen);
 }
 
 void import_file(App& app, const std::filesystem::path& path) {
@@ -145,20 +139,10 @@ void confirm_import(App& app) {
   }
 
   append_audit(app, "import", preview.file_name);
-  // A session that ran out is locked once, by the operator who had it.
-  if (stop && stop->kind == ErrorKind::Locked) {
-    report_info(app, kConfirm, import_summary(added, skipped));
-    lock_session(app);
-    return;
-  }
-  reload_entries(app);
-  // The summary and the error that stopped the import are one report.
-  std::optional<std::string> stopped;
-  if (stop) {
-    stopped = "İçe aktarma yarıda kaldı: " + std::to_string(added) + " kayıt eklendi, kalanı eklenmedi. " +
-              vault_error_text(*stop, app.role) + " Aynı dosyayı yeniden içe aktarabilirsiniz; eklenenler atlanır.";
-  }
-  report_notices(app, kConfirm, import_summary(added, skipped), std::move(stopped));
+  end_entry_batch(app, kConfirm, import_summary(added, skipped), stop, [&](const VaultError& error) {
+    return "İçe aktarma yarıda kaldı: " + std::to_string(added) + " kayıt eklendi, kalanı eklenmedi. " +
+           vault_error_text(error, app.role) + " Aynı dosyayı yeniden içe aktarabilirsiniz; eklenenler atlanır.";
+  });
 }
 
 void cancel_import(App& app) { app.import_preview.reset(); }

@@ -1,24 +1,24 @@
 #include "app/lock_actions.hpp"
 
-#include <array>
 #include <utility>
 
 #include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
+#include "app/edit_state.hpp"
+#include "app/file_choice.hpp"
+#include "app/password_rule.hpp"
 #include "app/role_labels.hpp"
 #include "app/session_actions.hpp"
 #include "app/user_texts.hpp"
 #include "files/orphaned_bak.hpp"
 #include "files/path_text.hpp"
 #include "files/vault_file_store.hpp"
-#include "zuna/seal.hpp"
+#include "zuna/operators.hpp"
 #include "zuna/text.hpp"
 
 namespace zuna::desktop {
 namespace {
-
-constexpr std::string_view kBackupOperator = "yedek";
 
 // Writes the App's vault file. In the recovery state (no vault file, a
 // ".bak" left) the ".bak" is moved aside first, for the save after this one
@@ -50,7 +50,7 @@ void forget_vault_making_secrets(App& app) {
   app.lock_form.create_password.release();
   app.lock_form.create_password_repeat.release();
   app.backup_form.restore_password.release();
-  if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+  forget_edit_state(app);
 }
 
 void vault_file_made(App& app) {
@@ -72,12 +72,6 @@ void sign_in(App& app, Vault vault, Role role, std::string operator_name) {
   forget_vault_making_secrets(app);
 }
 
-Result<Vault> locked_vault_from(App& app, Result<VaultFileV2> file) {
-  if (!file) return std::unexpected(std::move(file).error());
-  if (Status valid = validate_vault_file(*file); !valid) return std::unexpected(std::move(valid).error());
-  return form_locked_vault(std::move(*file), *app.services.clock);
-}
-
 constexpr std::string_view kUnlock = "unlock";
 constexpr std::string_view kRecover = "recover from bak";
 constexpr std::string_view kCreate = "create vault";
@@ -96,7 +90,7 @@ void unlock_action(App& app) {
   }
   std::optional<Vault> vault = std::exchange(app.vault, std::nullopt);
   if (!vault) {
-    auto loaded = locked_vault_from(app, read_vault_file(*app.services.files, app.vault_path));
+    auto loaded = open_vault_file(*app.services.files, app.vault_path, *app.services.clock);
     if (!loaded) {
       report_error(app, kUnlock, vault_error_text(loaded.error(), std::nullopt));
       return;
@@ -133,12 +127,9 @@ void create_vault_action(App& app) {
   LockForm& form = app.lock_form;
   app.error_text.clear();
   const std::string name(trim_unicode_white_space(form.create_name));
-  if (name.empty()) {
-    report_error(app, kCreate, "Ad boş olamaz.");
-    return;
-  }
-  if (count_scalar_values(form.create_password) < kMinPasswordChars) {
-    report_error(app, kCreate, "Yönetici parolası en az " + std::to_string(kMinPasswordChars) + " karakter olmalı.");
+  if (auto refused =
+          name_and_password_refusal(name, "Ad boş olamaz.", form.create_password.view(), "Yönetici parolası")) {
+    report_error(app, kCreate, std::move(*refused));
     return;
   }
   if (form.create_password != form.create_password_repeat) {
@@ -162,13 +153,8 @@ void create_vault_action(App& app) {
 }
 
 void choose_backup_action(App& app) {
-  static const std::array<FileFilter, 1> kFilters{{{"Zarvel yedeği", {"json"}}}};
-  auto chosen = app.services.file_dialog->open_file(kFilters);
-  if (!chosen) {
-    report_error(app, kChooseBackup, "Dosya penceresi açılamadı: " + chosen.error().text);
-    return;
-  }
-  if (*chosen) app.lock_form.restore_source = std::move(**chosen);
+  auto chosen = chosen_path(app, kChooseBackup, app.services.file_dialog->open_file(backup_file_filters()));
+  if (chosen) app.lock_form.restore_source = std::move(*chosen);
 }
 
 void cancel_backup_setup(App& app) {
@@ -181,22 +167,22 @@ void setup_from_backup_action(App& app) {
   SecretString password = std::exchange(app.backup_form.restore_password, SecretString());
   const std::filesystem::path source = *std::exchange(app.lock_form.restore_source, std::nullopt);
 
-  auto backup = locked_vault_from(app, read_chosen_vault_file(*app.services.files, source));
-  Result<Role> role = backup ? unlock_vault(*backup, kBackupOperator, password.view())
-                             : Result<Role>(std::unexpected(backup.error()));
+  auto backup = open_chosen_vault_file(*app.services.files, source, *app.services.clock);
+  Result<Role> role = backup ? unlock_vault(backup->vault, kBackupOperatorName, password.view())
+                             : Result<Role>(std::unexpected(backup.error().error));
   password.release();
   if (!role) {
     report_error(app, kSetup, "Yedek açılamadı, zunaya dokunulmadı: " + vault_error_text(role.error(), std::nullopt));
     return;
   }
   FirstVaultFileStore store(app);
-  if (Status written = store.persist(backup->file); !written) {
-    drop_vault(*backup);
+  if (Status written = store.persist(backup->vault.file); !written) {
+    drop_vault(backup->vault);
     report_error(app, kSetup, "Yedek kurulumu yazılamadı: " + vault_error_text(written.error(), std::nullopt));
     return;
   }
   vault_file_made(app);
-  sign_in(app, std::move(*backup), *role, std::string(kBackupOperator));
+  sign_in(app, std::move(backup->vault), *role, std::string(kBackupOperatorName));
   report_info(app, kSetup, "Zuna yedekten kuruldu — Operatörler sekmesinden ekip üyelerini yeniden ekleyebilirsin.");
   append_audit(app, "restore-vault", path_display_text(source));
   reload_entries(app);

@@ -5,6 +5,8 @@
 #include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
+#include "app/edit_state.hpp"
+#include "app/password_rule.hpp"
 #include "app/session_actions.hpp"
 #include "app/role_labels.hpp"
 #include "app/user_texts.hpp"
@@ -15,14 +17,10 @@
 namespace zuna::desktop {
 namespace {
 
-const std::string kMinPasswordText = std::to_string(kMinPasswordChars);
-
-bool too_short(const SecretString& password) { return count_scalar_values(password.view()) < kMinPasswordChars; }
-
 // The password was read: the field and the toolkit's copy of it go.
 void wipe_password(App& app, SecretString& password) {
   password.release();
-  if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+  forget_edit_state(app);
 }
 
 constexpr std::string_view kAdd = "add operator";
@@ -44,12 +42,9 @@ void add_operator_from_form(App& app) {
   OperatorForm& form = app.operator_form;
   app.error_text.clear();
   const std::string name(trim_unicode_white_space(form.new_operator_name));
-  if (name.empty()) {
-    report_error(app, kAdd, "Operatör adı boş olamaz.");
-    return;
-  }
-  if (too_short(form.new_operator_password)) {
-    report_error(app, kAdd, "Parola en az " + kMinPasswordText + " karakter olmalı.");
+  if (auto refused =
+          name_and_password_refusal(name, "Operatör adı boş olamaz.", form.new_operator_password.view(), "Parola")) {
+    report_error(app, kAdd, std::move(*refused));
     return;
   }
   if (!app.vault) return;
@@ -81,12 +76,9 @@ void remove_operator_named(App& app, std::string_view name) {
 void change_operator_password(App& app) {
   OperatorForm& form = app.operator_form;
   app.error_text.clear();
-  if (form.rotate_operator_name.empty()) {
-    report_error(app, kChange, "Önce parola değiştirilecek operatörü seç.");
-    return;
-  }
-  if (too_short(form.rotate_password)) {
-    report_error(app, kChange, "Yeni parola en az " + kMinPasswordText + " karakter olmalı.");
+  if (auto refused = name_and_password_refusal(form.rotate_operator_name, "Önce parola değiştirilecek operatörü seç.",
+                                               form.rotate_password.view(), "Yeni parola")) {
+    report_error(app, kChange, std::move(*refused));
     return;
   }
   if (!app.vault) return;

@@ -1,20 +1,27 @@
 #include "app/session_actions.hpp"
 
+#include "app/action_notices.hpp"
 #include "app/app.hpp"
 #include "app/append_audit.hpp"
 #include "app/clipboard_clearing.hpp"
+#include "app/edit_state.hpp"
 #include "app/user_texts.hpp"
 #include "files/vault_file_store.hpp"
 #include "zuna/entries.hpp"
 #include "zuna/operators.hpp"
-#include "zuna/seal.hpp"
 
 namespace zuna::desktop {
+namespace {
+
+constexpr std::string_view kReloadEntries = "reload entries";
+constexpr std::string_view kReloadOperators = "reload operators";
+
+}  // namespace
 
 void wipe_form_secrets(App& app) {
   app.for_each_form_secret([](SecretString& secret) { secret.release(); });
   // The toolkit's own copy of a field being edited goes too.
-  if (app.services.forget_text_edit_state) app.services.forget_text_edit_state();
+  forget_edit_state(app);
   app.editor = EntryEditor{};
   app.editor_open = false;
   app.import_preview.reset();
@@ -22,13 +29,12 @@ void wipe_form_secrets(App& app) {
 
 void load_vault_file(App& app) {
   if (!app.vault_file_exists || app.vault) return;
-  auto file = read_vault_file(*app.services.files, app.vault_path);
-  Status valid = file ? validate_vault_file(*file) : Status(std::unexpected(file.error()));
-  if (!valid) {
-    app.error_text = vault_error_text(valid.error(), std::nullopt);
+  auto vault = open_vault_file(*app.services.files, app.vault_path, *app.services.clock);
+  if (!vault) {
+    app.error_text = vault_error_text(vault.error(), std::nullopt);
     return;
   }
-  app.vault = form_locked_vault(std::move(*file), *app.services.clock);
+  app.vault = std::move(*vault);
   refresh_operator_names(app);
 }
 
@@ -50,30 +56,47 @@ void lock_app(App& app, std::string_view audit_target, std::string App::*line, s
 
 void lock_session(App& app) { lock_app(app, "idle", &App::error_text, "Zuna kilitli — yeniden kilidini açın."); }
 
+void lock_if_locked(App& app, std::string_view action, const VaultError& error, std::string_view prefix) {
+  if (error.kind == ErrorKind::Locked) {
+    lock_session(app);
+    return;
+  }
+  report_error(app, action, std::string(prefix) + vault_error_text(error, app.role));
+}
+
+void end_entry_batch(App& app, std::string_view action, std::string summary, const std::optional<VaultError>& stop,
+                     const std::function<std::string(const VaultError&)>& stopped_text) {
+  if (stop && stop->kind == ErrorKind::Locked) {
+    report_info(app, action, std::move(summary));
+    lock_session(app);
+    return;
+  }
+  reload_entries(app);
+  std::optional<std::string> stopped;
+  if (stop) stopped = stopped_text(*stop);
+  report_notices(app, action, std::move(summary), std::move(stopped));
+}
+
 void reload_entries(App& app) {
   if (!app.vault) return;
   auto entries = list_entries(*app.vault);
-  if (entries) {
-    app.entries = std::move(*entries);
-    refresh_operator_names(app);
-  } else if (entries.error().kind == ErrorKind::Locked) {
-    lock_session(app);
-  } else {
-    app.error_text = "Kayıtlar okunamadı: " + vault_error_text(entries.error(), app.role);
+  if (!entries) {
+    lock_if_locked(app, kReloadEntries, entries.error(), "Kayıtlar okunamadı: ");
+    return;
   }
+  app.entries = std::move(*entries);
+  refresh_operator_names(app);
 }
 
 void reload_operators(App& app) {
   if (!app.vault) return;
   auto operators = list_operators(*app.vault);
-  if (operators) {
-    app.operators = std::move(*operators);
-    refresh_operator_names(app);
-  } else if (operators.error().kind == ErrorKind::Locked) {
-    lock_session(app);
-  } else {
-    app.error_text = vault_error_text(operators.error(), app.role);
+  if (!operators) {
+    lock_if_locked(app, kReloadOperators, operators.error());
+    return;
   }
+  app.operators = std::move(*operators);
+  refresh_operator_names(app);
 }
 
 void refresh_operator_names(App& app) {

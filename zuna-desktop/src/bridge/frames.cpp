@@ -12,16 +12,6 @@ IoError stream_error(IoErrorKind kind, std::string_view text) { return IoError{k
 
 IoError too_large() { return stream_error(IoErrorKind::InvalidData, "mesaj çok büyük"); }
 
-bool is_utf8(std::string_view text) noexcept {
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::uint32_t cp = 0;
-    const std::size_t n = decode_utf8(text, pos, cp);
-    if (n == 0) return false;
-    pos += n;
-  }
-  return true;
-}
-
 bool swaps_bytes(LengthOrder order) noexcept {
   return order == LengthOrder::LittleEndian && std::endian::native == std::endian::big;
 }
@@ -82,7 +72,7 @@ IoResult<std::optional<SecretString>> read_frame(FrameReader& reader) {
   got = read_full(reader, text.span());
   if (!got) return std::unexpected(std::move(got).error());
   if (*got < length) return std::unexpected(stream_error(IoErrorKind::UnexpectedEnd, "akış mesajın ortasında bitti"));
-  if (!is_utf8(text.view())) return std::unexpected(stream_error(IoErrorKind::InvalidData, "UTF-8 değil"));
+  if (!is_valid_utf8(text.view())) return std::unexpected(stream_error(IoErrorKind::InvalidData, "UTF-8 değil"));
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include "files/durable_write.hpp"
 #include "files/path_text.hpp"
 #include "zuna/json_reader.hpp"
+#include "zuna/keys.hpp"
 
 namespace zuna::desktop {
 namespace {
@@ -45,26 +46,61 @@ Result<VaultFileV2> parse_vault_file_text(std::string_view text) {
 }
 
 // A file over the limit is no file the program wrote.
-Result<VaultFileV2> parse_read_text(const std::expected<std::string, FileReadFailure>& text) {
-  if (!text) {
-    if (!text.error().error) return std::unexpected(VaultError::tampered());
-    return storage(kUnreadable, *text.error().error);
-  }
-  return parse_vault_file_text(*text);
+VaultFileFailure read_failure(std::optional<IoError> error) {
+  if (!error) return {VaultFileStep::Read, VaultError::tampered(), std::nullopt};
+  return {VaultFileStep::Read, storage(kUnreadable, *error).error(), std::move(error)};
+}
+
+std::expected<VaultFileV2, VaultFileFailure> parse_read_text(const std::expected<std::string, FileReadFailure>& text) {
+  if (!text) return std::unexpected(read_failure(text.error().error));
+  auto file = parse_vault_file_text(*text);
+  if (!file) return std::unexpected(VaultFileFailure{VaultFileStep::Parse, std::move(file).error(), std::nullopt});
+  return std::move(*file);
+}
+
+std::expected<Vault, VaultFileFailure> open_read_text(const std::expected<std::string, FileReadFailure>& text,
+                                                      const Clock& clock) {
+  auto file = parse_read_text(text);
+  if (!file) return std::unexpected(std::move(file).error());
+  auto vault = open_locked_vault(std::move(*file), clock);
+  if (!vault) return std::unexpected(VaultFileFailure{VaultFileStep::Validate, std::move(vault).error(), std::nullopt});
+  return std::move(*vault);
+}
+
+// The data folder's own file: one over the limit is refused before a byte
+// of it is read.
+std::optional<VaultFileFailure> check_own_file_size(FileSystem& files, const std::filesystem::path& path) {
+  auto info = files.metadata(path);
+  if (!info) return read_failure(std::move(info).error());
+  if (info->size > kMaxFileBytes) return read_failure(std::nullopt);
+  return std::nullopt;
 }
 
 }  // namespace
 
-Result<VaultFileV2> read_vault_file(FileSystem& files, const std::filesystem::path& path) {
-  auto info = files.metadata(path);
-  if (!info) return storage(kUnreadable, info.error());
-  if (info->size > kMaxFileBytes) return std::unexpected(VaultError::tampered());
+Result<Vault> open_vault_file(FileSystem& files, const std::filesystem::path& path, const Clock& clock) {
+  if (auto refused = check_own_file_size(files, path)) return std::unexpected(std::move(refused->error));
   // It may have grown since its size was read.
-  return parse_read_text(read_own_file(files, path, kMaxFileBytes));
+  auto vault = open_read_text(read_own_file(files, path, kMaxFileBytes), clock);
+  if (!vault) return std::unexpected(std::move(vault).error().error);
+  return std::move(*vault);
 }
 
-Result<VaultFileV2> read_chosen_vault_file(FileSystem& files, const std::filesystem::path& path) {
-  return parse_read_text(read_chosen_file(files, path, kMaxFileBytes));
+std::expected<ChosenVaultFile, VaultFileFailure> open_chosen_vault_file(FileSystem& files,
+                                                                       const std::filesystem::path& path,
+                                                                       const Clock& clock) {
+  const auto text = read_chosen_file(files, path, kMaxFileBytes);
+  auto vault = open_read_text(text, clock);
+  if (!vault) return std::unexpected(std::move(vault).error());
+  return ChosenVaultFile{std::move(*vault),
+                         sha256_hex({reinterpret_cast<const std::uint8_t*>(text->data()), text->size()})};
+}
+
+Result<VaultFileV2> read_vault_file(FileSystem& files, const std::filesystem::path& path) {
+  if (auto refused = check_own_file_size(files, path)) return std::unexpected(std::move(refused->error));
+  auto file = parse_read_text(read_own_file(files, path, kMaxFileBytes));
+  if (!file) return std::unexpected(std::move(file).error().error);
+  return std::move(*file);
 }
 
 Status write_vault_file(FileSystem& files, const std::filesystem::path& path, const VaultFileV2& file) {

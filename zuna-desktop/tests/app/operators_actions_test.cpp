@@ -31,11 +31,9 @@ struct Operators : testing::SignedIn {
   }
   // Whom the vault file on disk lets in with that password.
   Result<Role> unlock_saved(std::string_view name, std::string_view password) {
-    auto file = read_vault_file(files, app.vault_path);
-    if (!file) return std::unexpected(file.error());
-    if (auto valid = validate_vault_file(*file); !valid) return std::unexpected(valid.error());
-    Vault saved = form_locked_vault(std::move(*file), clock);
-    return unlock_vault(saved, name, password);
+    auto saved = open_vault_file(files, app.vault_path, clock);
+    if (!saved) return std::unexpected(saved.error());
+    return unlock_vault(*saved, name, password);
   }
   std::vector<std::string> names() const {
     std::vector<std::string> out;

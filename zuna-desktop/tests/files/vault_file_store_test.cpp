@@ -6,6 +6,7 @@
 #include "files/sample_files.hpp"
 #include "files/vault_file_store.hpp"
 #include "support/test_support.hpp"
+#include "zuna/seal.hpp"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -98,6 +99,23 @@ TEST_F(Store, ReportsAMissingFileAsStorage) {
   EXPECT_EQ(read.error().kind, ErrorKind::Storage);
   EXPECT_TRUE(read.error().text.starts_with("zuna okunamadı: ")) << read.error().text;
   EXPECT_TRUE(read.error().text.find(" (os error ") != std::string::npos) << read.error().text;
+}
+
+// A file that reads and parses but is no sound vault file opens no vault,
+// in either way of reading it.
+TEST_F(Store, OpensOnlyAFileThatPassesValidation) {
+  const testing::SteppingClock clock;
+  ASSERT_TRUE(write_vault_file(files, target, sample_file(1)));
+  const Status valid = validate_vault_file(sample_file(1));
+  ASSERT_FALSE(valid);
+  auto own = open_vault_file(files, target, clock);
+  ASSERT_FALSE(own);
+  EXPECT_EQ(own.error(), valid.error());
+  auto chosen = open_chosen_vault_file(files, target, clock);
+  ASSERT_FALSE(chosen);
+  EXPECT_EQ(chosen.error().step, VaultFileStep::Validate);
+  EXPECT_EQ(chosen.error().error, valid.error());
+  EXPECT_FALSE(chosen.error().read_error);
 }
 
 std::string unescape(std::string_view text) {
