@@ -65,7 +65,7 @@ struct Office {
     app->role = Role::Admin;
     app->operator_name = "Ayşe";
     reload_entries(*app);
-    app->selected_id = std::string(app->entries[3].id.view());
+    app->entries_view.selected_id = std::string(app->entries[3].id.view());
   }
   ~Office() {
     app.reset();
@@ -95,7 +95,7 @@ struct Toolkit {
 
 void BM_EntriesPageFrame(benchmark::State& state) {
   App& app = *office().app;
-  app.search_text = state.range(0) == 0 ? "" : "ltd";
+  app.entries_view.search_text = state.range(0) == 0 ? "" : "ltd";
   Toolkit toolkit;
   FrameState frames;
   for (auto _ : state) {
@@ -109,7 +109,7 @@ void BM_EntriesPageFrame(benchmark::State& state) {
     app.vault->last_activity = app.services.clock->monotonic();
   }
   if (!app.role) state.SkipWithError("the App locked itself");
-  app.search_text.clear();
+  app.entries_view.search_text.clear();
 }
 // 0: no search; 1: a query every entry matches, so every entry is
 // lower-cased and every row is a match.

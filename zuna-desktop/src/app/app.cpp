@@ -37,8 +37,8 @@ std::expected<App, std::string> app_new(const std::vector<std::string>& argument
   auto bridge = app.services.start_bridge(files, folder);
   // The accept thread could not start: the program cannot go on.
   if (!bridge) return std::unexpected(std::move(bridge).error());
-  app.bridge_requests = std::move(bridge->requests);
-  app.bridge_file = std::move(bridge->bridge_file);
+  app.intake.bridge_requests = std::move(bridge->requests);
+  app.intake.bridge_file = std::move(bridge->bridge_file);
 
   app.vault_path = folder / kVaultFileName;
   app.vault_file_exists = file_present(files, app.vault_path);
@@ -48,7 +48,7 @@ std::expected<App, std::string> app_new(const std::vector<std::string>& argument
   app.scale_percent = load_scale_pref(files, prefs);
   app.theme = load_theme_pref(files, prefs);
 
-  app.start_hidden = std::ranges::find(arguments, std::string_view("--tepsi")) != arguments.end();
+  app.presence.start_hidden = std::ranges::find(arguments, std::string_view("--tepsi")) != arguments.end();
 
   load_vault_file(app);
   if (audit.message) app.error_text = std::move(*audit.message);

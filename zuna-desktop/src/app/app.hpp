@@ -12,8 +12,10 @@
 
 #include "app/action_notices.hpp"
 #include "app/app_services.hpp"
+#include "app/bridge_intake.hpp"
+#include "app/entries_view.hpp"
 #include "app/forms.hpp"
-#include "app/pending_approval.hpp"
+#include "app/window_presence.hpp"
 #include "files/appearance_prefs.hpp"
 #include "files/backup_marker.hpp"
 #include "zuna/audit.hpp"
@@ -33,9 +35,13 @@ struct OperatorChoice {
 };
 
 struct App {
+  // Members are released in the reverse of this order: the tray icon
+  // first, so the icon has left the tray before the rest goes, and the
+  // services last, because the bridge file's guard removes `bridge.json`
+  // through them.
   AppServices services;
 
-  // Fields that own memory, in this order.
+  // Fields that own memory.
   std::filesystem::path vault_path;
   std::optional<Vault> vault;
   std::string operator_name;  // the actor of audit events
@@ -48,53 +54,38 @@ struct App {
   std::string error_text;
   NoticeOwner info_owner;  // which action wrote each line (app/action_notices.hpp)
   NoticeOwner error_owner;
-  std::string search_text;
-  std::optional<std::string> selected_id;
-  EntryEditor editor;
+  EntriesView entries_view;
+  std::optional<EntryEditor> editor;  // present while the editor is open
   BackupForm backup_form;
   OperatorForm operator_form;
   // "kayıt:" or "op:" and the id or name of a delete waiting for its
   // second click.
   std::optional<std::string> pending_delete;
   std::optional<ImportPreview> import_preview;
-  std::optional<bridge::BridgeFileGuard> bridge_file;  // present while the bridge runs
-  bridge::RequestReceiver bridge_requests;             // drained every frame
-  std::optional<PendingApproval> pending_approval;
-  std::unique_ptr<TrayIcon> tray_icon;  // releasing it removes the icon
+  BridgeIntake intake;
+  WindowPresence presence;
   Marker marker;  // the backup marker, as in `yedek.json`
 
   // Flags, timers and small values.
   std::optional<Role> role;  // none means locked
   bool vault_file_exists = false;
   bool bak_file_exists = false;
-  bool editor_open = false;
   Page page = Page::Entries;
   bool focus_lock_field = true;
   bool focus_editor = false;
-  bool focus_search = false;
-  bool scroll_to_selected = false;
-  bool rotation_list_open = false;
   std::optional<std::chrono::nanoseconds> clipboard_clear_at;  // monotonic
   std::uint64_t auto_lock_secs = 600;
   // The start-up entry as last read or written; none until the settings
   // page first reads it.
   std::optional<bool> autostart_enabled;
-  bool start_hidden = false;  // "--tepsi" was given
-  bool tray_ready = false;    // the tray set-up has been attempted
-  std::optional<std::uint32_t> tray_open_id;  // the menu item "Aç"
-  std::optional<std::uint32_t> tray_quit_id;  // the menu item "Çık"
-  // The outer position saved when hidden; present while hidden.
-  std::optional<WindowPosition> hidden_pos;
-  bool quit_requested = false;
-  bool quitting = false;  // the final close is under way; a close no longer hides
   // The last automatic-copy attempt or paused notice, for the hourly gap.
   std::optional<std::chrono::nanoseconds> last_copy_attempt;  // monotonic
   Theme theme = Theme::System;
   std::uint32_t scale_percent = kDefaultScalePercent;  // 90, 100, 115 or 130
   // `yedek.json` was read but did not parse: no automatic copies this run.
   bool marker_unreadable = false;
-  // The start-with-Windows cache follows here.
 
+  bool editor_open() const { return editor.has_value(); }
   std::filesystem::path data_folder() const { return services.data_folder(); }
 
   // Every secret field of every form. A new secret field is declared in its
@@ -102,11 +93,12 @@ struct App {
   template <typename Visit>
   void for_each_form_secret(Visit&& visit) {
     for (SecretString* secret : {&lock_form.unlock_password, &lock_form.create_password,
-                                 &lock_form.create_password_repeat, &editor.password, &backup_form.backup_password,
+                                 &lock_form.create_password_repeat, &backup_form.backup_password,
                                  &backup_form.restore_password, &operator_form.new_operator_password,
                                  &operator_form.rotate_password}) {
       visit(*secret);
     }
+    if (editor) visit(editor->password);
     if (import_preview) {
       for (ImportRow& row : import_preview->rows) visit(row.password);
     }

@@ -10,15 +10,15 @@ void on_app_exit(App& app) {
     app.clipboard_clear_at.reset();
     (void)replace_own_clipboard_text(app.services.clipboard);
   }
-  if (app.pending_approval) {
-    PendingApproval pending = std::move(*app.pending_approval);
-    app.pending_approval.reset();
+  if (app.intake.pending_approval) {
+    PendingApproval pending = std::move(*app.intake.pending_approval);
+    app.intake.pending_approval.reset();
     // A connection that has gone takes no refusal; nothing to tell.
     (void)std::move(pending.reply).send(bridge::BridgeReply::error(kClosingReply));
   }
-  if (app.bridge_file) {
-    bridge::remove_bridge_file(*app.bridge_file);
-    app.bridge_file.reset();
+  if (app.intake.bridge_file) {
+    bridge::remove_bridge_file(*app.intake.bridge_file);
+    app.intake.bridge_file.reset();
   }
 }
 

@@ -40,12 +40,12 @@ void take_request(App& app, bridge::BridgeRequest request) {
     answer(request.reply, "Bu rol şifreleri göremez.");
     return;
   }
-  if (app.pending_approval) {
+  if (app.intake.pending_approval) {
     answer(request.reply, "Zaten bekleyen bir onay var — önce onu sonuçlandırın.");
     return;
   }
   append_audit(app, "bridge-req", request.hint.empty() ? std::string_view("genel") : std::string_view(request.hint));
-  app.pending_approval = PendingApproval{
+  app.intake.pending_approval = PendingApproval{
       .reply = std::move(request.reply),
       .hint = std::move(request.hint),
       .search = {},
@@ -57,8 +57,8 @@ void take_request(App& app, bridge::BridgeRequest request) {
 
 // Takes the pending approval out of the App.
 PendingApproval take_pending(App& app) {
-  PendingApproval pending = std::move(*app.pending_approval);
-  app.pending_approval.reset();
+  PendingApproval pending = std::move(*app.intake.pending_approval);
+  app.intake.pending_approval.reset();
   return pending;
 }
 
@@ -97,16 +97,16 @@ void fill_from_entry(App& app, PendingApproval& pending, std::string_view id) {
 }  // namespace
 
 void take_bridge_requests(App& app) {
-  while (auto request = app.bridge_requests.try_receive()) {
+  while (auto request = app.intake.bridge_requests.try_receive()) {
     if (request->reply.connection_gone()) continue;
     take_request(app, std::move(*request));
   }
 }
 
 void check_pending_approval(App& app) {
-  if (!app.pending_approval) return;
+  if (!app.intake.pending_approval) return;
   const auto now = app.services.clock->monotonic();
-  if (now >= app.pending_approval->deadline) {
+  if (now >= app.intake.pending_approval->deadline) {
     deny_bridge_request(app, "onay-zaman-aşımı");
   } else if (!app.vault || vault_idle(*app.vault, now) || !app.role) {
     deny_bridge_request(app, "kilitlenme");
@@ -116,7 +116,7 @@ void check_pending_approval(App& app) {
 }
 
 void deny_bridge_request(App& app, std::string_view reason) {
-  if (!app.pending_approval) return;
+  if (!app.intake.pending_approval) return;
   PendingApproval pending = take_pending(app);
   answer(pending.reply, reason == "rol-düştü" ? kRoleFellText : kDenied);
   append_audit(app, "bridge-deny", reason);
@@ -124,7 +124,7 @@ void deny_bridge_request(App& app, std::string_view reason) {
 }
 
 void decide_pending_approval(App& app, const std::optional<ApprovalDecision>& decision) {
-  if (!decision || !app.pending_approval) return;
+  if (!decision || !app.intake.pending_approval) return;
   if (decision->kind == ApprovalDecision::Kind::Cancel) {
     deny_bridge_request(app, "kullanıcı-vazgeçti");
     return;
@@ -139,8 +139,8 @@ void decide_pending_approval(App& app, const std::optional<ApprovalDecision>& de
 }
 
 std::int64_t approval_seconds_left(const App& app) {
-  if (!app.pending_approval) return 0;
-  const auto left = app.pending_approval->deadline - app.services.clock->monotonic();
+  if (!app.intake.pending_approval) return 0;
+  const auto left = app.intake.pending_approval->deadline - app.services.clock->monotonic();
   return std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::seconds>(left).count());
 }
 

@@ -22,18 +22,17 @@ std::string trimmed(std::string_view text) { return std::string(trim_unicode_whi
 // The form's password goes first, and the toolkit's copy of a field being
 // edited with it, before the form itself is replaced or emptied.
 void drop_editor_form(App& app) {
-  app.editor.password.release();
+  if (app.editor) app.editor->password.release();
   forget_edit_state(app);
 }
 
 void close_editor(App& app) {
   drop_editor_form(app);
-  app.editor = EntryEditor{};
-  app.editor_open = false;
+  app.editor.reset();
 }
 
 PublicEntry entry_from_form(const App& app) {
-  const EntryEditor& form = app.editor;
+  const EntryEditor& form = *app.editor;
   if (!form.editing) {
     return new_public_entry(trimmed(form.taxpayer_name), trimmed(form.vkn), trimmed(form.userid),
                             trimmed(form.note), *app.services.clock);
@@ -89,26 +88,26 @@ std::optional<std::int64_t> rotation_due_for(std::string_view rotation_days, std
 }
 
 void replace_editor_form(App& app, EntryEditor form) {
-  if (app.editor_open) drop_editor_form(app);
+  if (app.editor) drop_editor_form(app);
   app.editor = std::move(form);
-  app.editor_open = true;
   app.focus_editor = true;
 }
 
 void save_entry_editor(App& app) {
+  if (!app.editor) return;
   app.error_text.clear();
-  const bool adding = !app.editor.editing;
-  if (adding && trim_unicode_white_space(app.editor.password.view()).empty()) {
+  const bool adding = !app.editor->editing;
+  if (adding && trim_unicode_white_space(app.editor->password.view()).empty()) {
     report_error(app, kSave, "Şifre boş olamaz.");
     return;
   }
   PublicEntry entry = entry_from_form(app);
-  if (auto due = rotation_due_for(app.editor.rotation_days, app.services.clock->unix_seconds())) {
+  if (auto due = rotation_due_for(app.editor->rotation_days, app.services.clock->unix_seconds())) {
     entry.rotation_due = due;
   }
   // Untrimmed: blanks are a password too. The copy is wiped on release.
   std::optional<SecretString> password;
-  if (!app.editor.password.empty()) password = app.editor.password;
+  if (!app.editor->password.empty()) password = app.editor->password;
   if (!app.vault) return;
 
   const std::string name(entry.taxpayer_name.view());

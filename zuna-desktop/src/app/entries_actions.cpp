@@ -79,36 +79,37 @@ bool entry_keys_active(const App& app) {
 }
 
 bool apply_entry_shortcuts(App& app, const EntryShortcuts& keys) {
-  if (keys.find && !app.editor_open) app.focus_search = true;
-  if (keys.new_entry && app.role != Role::Viewer && !app.editor_open) open_new_entry(app);
+  if (keys.find && !app.editor_open()) app.entries_view.focus_search = true;
+  if (keys.new_entry && app.role != Role::Viewer && !app.editor_open()) open_new_entry(app);
   if (!keys.escape) return false;
-  if (app.editor_open) {
+  if (app.editor_open()) {
     cancel_entry_editor(app);
     return false;
   }
-  if (keys.search_focused || !app.search_text.empty()) {
-    app.search_text.clear();
+  if (keys.search_focused || !app.entries_view.search_text.empty()) {
+    app.entries_view.search_text.clear();
     return keys.search_focused;
   }
   return false;
 }
 
 bool entry_navigation_allowed(const App& app, bool any_focused, bool search_focused) {
-  return (!any_focused || search_focused) && !app.editor_open && !app.import_preview;
+  return (!any_focused || search_focused) && !app.editor_open() && !app.import_preview;
 }
 
 void apply_entry_navigation(App& app, bool up, bool down, bool enter) {
+  EntriesView& view = app.entries_view;
   // Most frames press nothing: no search over the entries for them.
-  if (up == down && (!enter || app.selected_id)) return;
+  if (up == down && (!enter || view.selected_id)) return;
   // Views into the entries, which stay as they are meanwhile.
   std::vector<std::string_view> matches;
-  EntrySearch search(app.search_text);
+  EntrySearch search(view.search_text);
   std::size_t next = 0;
   while (auto id = next_list_match(app.entries, search, next)) matches.push_back(*id);
   if (matches.empty()) return;
   if (up != down) {
-    const auto selected = app.selected_id ? std::ranges::find(matches, std::string_view(*app.selected_id))
-                                          : matches.end();
+    const auto selected =
+        view.selected_id ? std::ranges::find(matches, std::string_view(*view.selected_id)) : matches.end();
     std::size_t position = 0;
     if (selected == matches.end()) {
       position = down ? 0 : matches.size() - 1;
@@ -116,11 +117,11 @@ void apply_entry_navigation(App& app, bool up, bool down, bool enter) {
       const auto at = static_cast<std::size_t>(selected - matches.begin());
       position = down ? std::min(at + 1, matches.size() - 1) : (at == 0 ? 0 : at - 1);
     }
-    app.selected_id = std::string(matches[position]);
-    app.scroll_to_selected = true;
-  } else if (enter && !app.selected_id) {
-    app.selected_id = std::string(matches[0]);
-    app.scroll_to_selected = true;
+    view.selected_id = std::string(matches[position]);
+    view.scroll_to_selected = true;
+  } else if (enter && !view.selected_id) {
+    view.selected_id = std::string(matches[0]);
+    view.scroll_to_selected = true;
   }
 }
 
@@ -239,7 +240,7 @@ void delete_listed_entry(App& app, std::string_view id) {
   }
   report_info(app, kDelete, name + " silindi.");
   append_audit(app, "delete", name);
-  if (app.selected_id == deleted) app.selected_id.reset();
+  if (app.entries_view.selected_id == deleted) app.entries_view.selected_id.reset();
   reload_entries(app);
 }
 

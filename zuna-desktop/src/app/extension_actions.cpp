@@ -118,7 +118,7 @@ ExtensionBadge extension_badge(bool bridge_running, std::int64_t last_ping, std:
 
 ExtensionBadge extension_badge(const App& app) {
   const std::int64_t now = std::max<std::int64_t>(app.services.clock->unix_seconds(), 0);
-  return extension_badge(app.bridge_file.has_value(), bridge::last_bridge_ping.load(), now);
+  return extension_badge(app.intake.bridge_file.has_value(), bridge::last_bridge_ping.load(), now);
 }
 
 std::string extension_warning_text() {

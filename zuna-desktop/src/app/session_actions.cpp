@@ -22,8 +22,7 @@ void wipe_form_secrets(App& app) {
   app.for_each_form_secret([](SecretString& secret) { secret.release(); });
   // The toolkit's own copy of a field being edited goes too.
   forget_edit_state(app);
-  app.editor = EntryEditor{};
-  app.editor_open = false;
+  app.editor.reset();
   app.import_preview.reset();
 }
 
@@ -44,7 +43,7 @@ void lock_app(App& app, std::string_view audit_target, std::string App::*line, s
   if (app.vault) lock_vault(*app.vault);
   app.role.reset();
   app.entries.clear();
-  app.selected_id.reset();
+  app.entries_view.selected_id.reset();
   // A delete armed by this operator is not the next one's to confirm.
   app.pending_delete.reset();
   wipe_form_secrets(app);

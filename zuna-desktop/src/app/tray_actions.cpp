@@ -8,8 +8,8 @@
 namespace zuna::desktop {
 
 void set_up_tray(App& app, std::span<const std::uint8_t> icon_rgba, int icon_size) {
-  if (app.tray_ready) return;
-  app.tray_ready = true;
+  if (app.presence.tray_ready) return;
+  app.presence.tray_ready = true;
   if (!app.services.tray) return;
   const std::array<std::string_view, 2> items{kTrayOpenLabel, kTrayQuitLabel};
   auto created = app.services.tray->create_icon(icon_rgba, icon_size, kTrayTooltip, items);
@@ -18,9 +18,9 @@ void set_up_tray(App& app, std::span<const std::uint8_t> icon_rgba, int icon_siz
     app.info_text = "Tepsi simgesi oluşturulamadı (" + reason + ") — pencere kapatılırsa uygulama kapanır.";
     return;
   }
-  app.tray_icon = std::move(created->icon);
-  app.tray_open_id = created->item_ids[0];
-  app.tray_quit_id = created->item_ids[1];
+  app.presence.tray_icon = std::move(created->icon);
+  app.presence.tray_open_id = created->item_ids[0];
+  app.presence.tray_quit_id = created->item_ids[1];
 }
 
 void handle_tray_events(App& app) {
@@ -31,42 +31,42 @@ void handle_tray_events(App& app) {
     if (*click != TrayClick::Right) show_window(app);
   }
   while (auto item = tray->next_menu_event()) {
-    if (*item == app.tray_open_id) {
+    if (*item == app.presence.tray_open_id) {
       show_window(app);
-    } else if (*item == app.tray_quit_id) {
-      app.quit_requested = true;
+    } else if (*item == app.presence.tray_quit_id) {
+      app.presence.quit_requested = true;
     }
   }
 }
 
 void close_to_tray(App& app) {
   WindowCommands* window = app.services.window;
-  if (!window || app.quitting || !app.tray_icon || !window->close_pressed()) return;
+  if (!window || app.presence.quitting || !app.presence.tray_icon || !window->close_pressed()) return;
   window->cancel_close();
   hide_to_tray(app);
 }
 
 void start_hidden_step(App& app) {
-  if (!app.start_hidden || !app.tray_icon) return;
-  app.start_hidden = false;
+  if (!app.presence.start_hidden || !app.presence.tray_icon) return;
+  app.presence.start_hidden = false;
   hide_to_tray(app);
 }
 
 void quit_step(App& app) {
-  if (!app.quit_requested) return;
-  app.quitting = true;
-  app.quit_requested = false;
+  if (!app.presence.quit_requested) return;
+  app.presence.quitting = true;
+  app.presence.quit_requested = false;
   if (app.services.window) app.services.window->close();
 }
 
 void hide_to_tray(App& app) {
   WindowCommands* window = app.services.window;
   if (!window) return;
-  if (!app.hidden_pos) {
+  if (!app.presence.hidden_pos) {
     // Hiding twice must not save the off-screen position.
     const auto position = window->outer_position();
     const bool usable = position && position->x > kOffScreenLimit && position->y > kOffScreenLimit;
-    app.hidden_pos = usable ? *position : kFallbackPosition;
+    app.presence.hidden_pos = usable ? *position : kFallbackPosition;
   }
   window->hide();
   app.info_text = kHiddenNotice;
@@ -75,15 +75,15 @@ void hide_to_tray(App& app) {
 void show_window(App& app) {
   WindowCommands* window = app.services.window;
   if (!window) return;
-  if (app.hidden_pos) {
-    window->show_at(*app.hidden_pos);
-    app.hidden_pos.reset();
+  if (app.presence.hidden_pos) {
+    window->show_at(*app.presence.hidden_pos);
+    app.presence.hidden_pos.reset();
   }
   window->focus();
   window->request_attention();
   window->request_repaint();
 }
 
-bool hidden_to_tray(const App& app) { return app.hidden_pos.has_value(); }
+bool hidden_to_tray(const App& app) { return app.presence.hidden_pos.has_value(); }
 
 }  // namespace zuna::desktop

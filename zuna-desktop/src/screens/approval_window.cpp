@@ -74,12 +74,12 @@ void approval_window_body(std::string_view hint, const std::vector<PublicEntry>&
 }
 
 void draw_approval_window(App& app) {
-  if (!app.pending_approval) return;
-  const std::string hint = app.pending_approval->hint;
+  if (!app.intake.pending_approval) return;
+  const std::string hint = app.intake.pending_approval->hint;
   std::optional<ApprovalDecision> decision;
   {
     FloatingWindow window(kApprovalWindowTitle, kWindowWidth);
-    approval_window_body(hint, app.entries, *app.pending_approval, approval_seconds_left(app), decision);
+    approval_window_body(hint, app.entries, *app.intake.pending_approval, approval_seconds_left(app), decision);
   }
   decide_pending_approval(app, decision);
 }

@@ -62,8 +62,8 @@ void search_field(App& app, float width) {
   ImGui::SetNextItemWidth(pt(width));
   EditOptions options;
   options.hint = "Mükellef ara (Ctrl/Cmd+F)";
-  options.take_focus = std::exchange(app.focus_search, false);
-  edit_text(kSearchFieldId, app.search_text, options);
+  options.take_focus = std::exchange(app.entries_view.focus_search, false);
+  edit_text(kSearchFieldId, app.entries_view.search_text, options);
   record_widget(kSearchFieldId);
   ImGui::PopStyleVar();
   ImGui::PopFont();
@@ -157,12 +157,12 @@ void rotation_status_line(App& app, const RotationReminder& reminder, ImU32 tone
   const ImVec2 start = ImGui::GetCursorScreenPos();
   const float height = std::max(font->FontSize, pt(9.0f));
   if (ImGui::InvisibleButton("##rotation_toggle", ImVec2(std::max(right - start.x, 1.0f), height))) {
-    app.rotation_list_open = !app.rotation_list_open;
+    app.entries_view.rotation_list_open = !app.entries_view.rotation_list_open;
   }
   if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
   record_widget(text);
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
-  paint_disclosure_triangle(ImVec2(start.x + pt(4.5f), start.y + height * 0.5f), app.rotation_list_open, tone);
+  paint_disclosure_triangle(ImVec2(start.x + pt(4.5f), start.y + height * 0.5f), app.entries_view.rotation_list_open, tone);
   paint_text(ImGui::GetWindowDrawList(), font, ImVec2(start.x + pt(9.0f) + spacing, start.y), tone, text);
 }
 
@@ -174,7 +174,7 @@ void records_list_row(App& app, const RotationItem& item, float right) {
   // inner space is 12 on each side.
   const float room = right - ImGui::GetCursorScreenPos().x - text_width(state_font, state) - pt(8.0f + 24.0f);
   const std::string name = fit_text_to_width(ui_font(kBodyText), item.taxpayer_name, std::max(room, 0.0f));
-  if (selectable_label(id.c_str(), name, app.selected_id == item.id)) app.selected_id = item.id;
+  if (selectable_label(id.c_str(), name, app.entries_view.selected_id == item.id)) app.entries_view.selected_id = item.id;
   record_widget(item.taxpayer_name + " (rotasyon)");
   const ImRect label(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
   const float x = std::max(right - text_width(state_font, state), label.Max.x + pt(8.0f));
@@ -191,7 +191,7 @@ void rotation_reminder_banner(App& app) {
     FramedArea banner(banner_look(overdue ? Tone::Danger : Tone::Warning,
                                   overdue ? Tone::DangerTint : Tone::WarningTint));
     rotation_status_line(app, reminder, tone, banner.inner_right());
-    if (app.rotation_list_open) {
+    if (app.entries_view.rotation_list_open) {
       ImGui::Indent(pt(16.0f));
       const std::size_t count = reminder.overdue.size() + reminder.due_soon.size();
       const float row_height = ui_font(kBodyText)->FontSize + pt(12.0f) + ImGui::GetStyle().ItemSpacing.y;
@@ -218,7 +218,7 @@ void rotation_reminder_banner(App& app) {
 constexpr std::string_view kDeviceHint = "Veri cihazda, sunucu yok, kurtarma yok. Doğrulama kodunu siz girersiniz.";
 
 const PublicEntry* entry_with_actions(const App& app) {
-  return app.selected_id && app.role != Role::Viewer ? find_listed_entry(app, *app.selected_id) : nullptr;
+  return app.entries_view.selected_id && app.role != Role::Viewer ? find_listed_entry(app, *app.entries_view.selected_id) : nullptr;
 }
 
 const ImFont* hint_font() { return ui_font(kNoteText); }
@@ -282,7 +282,7 @@ void draw_entries_page(App& app) {
   rotation_reminder_banner(app);
 
   // The table takes what the action bar at the bottom leaves.
-  const std::vector<std::size_t> matches = matching_entries(app.entries, app.search_text);
+  const std::vector<std::size_t> matches = matching_entries(app.entries, app.entries_view.search_text);
   const float table_height =
       std::max(ImGui::GetContentRegionAvail().y - action_bar_height(app) - ImGui::GetStyle().ItemSpacing.y, 1.0f);
   TableRequests requests;
@@ -298,7 +298,7 @@ void draw_entries_page(App& app) {
   selected_entry_actions_row(app);
 
   // What the table asked for, once it is drawn.
-  if (requests.select) app.selected_id = requests.select;
+  if (requests.select) app.entries_view.selected_id = requests.select;
   if (requests.copy) copy_entry_password(app, *requests.copy);
 }
 

@@ -95,15 +95,16 @@ TableRequests entries_table(App& app, const std::vector<std::size_t>& matches) {
 
   // Only the rows in view are drawn; the selected one is brought into view
   // first when the keyboard moved to it.
+  EntriesView& view = app.entries_view;
   std::optional<int> selected_row;
-  if (app.selected_id) {
+  if (view.selected_id) {
     const auto it = std::find_if(matches.begin(), matches.end(),
-                                 [&](std::size_t i) { return app.entries[i].id.view() == *app.selected_id; });
+                                 [&](std::size_t i) { return app.entries[i].id.view() == *view.selected_id; });
     if (it != matches.end()) selected_row = static_cast<int>(it - matches.begin());
   }
   ImGuiListClipper clipper;
   clipper.Begin(static_cast<int>(matches.size()), table_row_pixels());
-  if (selected_row && app.scroll_to_selected) clipper.ForceDisplayRangeByIndices(*selected_row, *selected_row + 1);
+  if (selected_row && view.scroll_to_selected) clipper.ForceDisplayRangeByIndices(*selected_row, *selected_row + 1);
   const ImFont* name_font = ui_font(kBodyText);
   const ImFont* vkn_font = ui_font(kMonospaceText);
   while (clipper.Step()) {
@@ -115,8 +116,8 @@ TableRequests entries_table(App& app, const std::vector<std::size_t>& matches) {
       record_widget(entry.taxpayer_name.view());
       if (selected) {
         paint_selection(row);
-        if (app.scroll_to_selected) {
-          app.scroll_to_selected = false;
+        if (view.scroll_to_selected) {
+          view.scroll_to_selected = false;
           ImGui::ScrollToItem(ImGuiScrollFlags_KeepVisibleEdgeY);
         }
       }

@@ -39,7 +39,7 @@ void rotation_days_field(std::string& text) {
 }
 
 void editor_fields(App& app) {
-  EntryEditor& form = app.editor;
+  EntryEditor& form = *app.editor;
   const bool changing = form.editing.has_value();
   text_label(changing ? "Kaydı düzenle" : "Yeni kayıt", ui_font(kSectionTitleText), tone_colour(Tone::MainText));
   text_label("Kayıt, diske yazım başarılı olunca görünür.", ui_font(kNoteText), tone_colour(Tone::MutedText));
@@ -66,7 +66,7 @@ void editor_fields(App& app) {
 // The editor, or else a waiting import; an import stays hidden while the
 // editor is open.
 void entry_dialogs_ui(App& app) {
-  if (app.editor_open) {
+  if (app.editor_open()) {
     draw_entry_editor(app);
   } else if (app.import_preview) {
     draw_import_preview(app);
@@ -74,6 +74,7 @@ void entry_dialogs_ui(App& app) {
 }
 
 void draw_entry_editor(App& app) {
+  if (!app.editor) return;
   const float bar = pt(kButtonHeight);
   const float main_height = std::max(ImGui::GetContentRegionAvail().y - bar - ImGui::GetStyle().ItemSpacing.y, 1.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));

@@ -193,7 +193,7 @@ void run(App& app, LockAction action) {
     case LockAction::ChooseBackup: return choose_backup_action(app);
     case LockAction::CancelBackup: return cancel_backup_setup(app);
     case LockAction::SetUpBackup: return setup_from_backup_action(app);
-    case LockAction::Quit: app.quit_requested = true; return;
+    case LockAction::Quit: app.presence.quit_requested = true; return;
   }
 }
 

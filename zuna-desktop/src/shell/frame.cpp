@@ -41,7 +41,7 @@ void draw_panels(App& app) {
         PanelFrame{tone_colour(Tone::CardFill), 1.0f, tone_colour(Tone::Border), ImVec2(16.0f, 6.0f)});
     draw_status_line(app);
   }
-  if (signed_in && app.page == Page::Entries && (app.editor_open || app.import_preview)) {
+  if (signed_in && app.page == Page::Entries && (app.editor_open() || app.import_preview)) {
     auto panel = layout.right(
         "##dialog_panel", dialog_panel_width(content_width, side_width),
         PanelFrame{tone_colour(Tone::CardFill), 1.0f, tone_colour(Tone::StrongBorder), ImVec2(20.0f, 16.0f)});

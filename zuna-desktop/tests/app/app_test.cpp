@@ -44,7 +44,7 @@ TEST_F(AppTest, StartsEmptyWithoutAnyFile) {
   EXPECT_EQ(app.page, Page::Entries);
   EXPECT_TRUE(app.focus_lock_field);
   EXPECT_EQ(app.auto_lock_secs, 600u);
-  EXPECT_FALSE(app.start_hidden);
+  EXPECT_FALSE(app.presence.start_hidden);
   EXPECT_EQ(app.marker, Marker{});
   EXPECT_FALSE(app.marker_unreadable);
   EXPECT_FALSE(app.last_copy_attempt);
@@ -182,11 +182,11 @@ TEST_F(AppTest, TheAuditMessageWinsOverTheVaultMessage) {
 }
 
 TEST_F(AppTest, StartsHiddenOnlyForTheExactArgument) {
-  EXPECT_TRUE(make({"zarvel", "--tepsi"}).start_hidden);
-  EXPECT_TRUE(make({"--tepsi"}).start_hidden);
-  EXPECT_FALSE(make({"zarvel", "--TEPSI"}).start_hidden);
-  EXPECT_FALSE(make({"zarvel", "--tepsi=1"}).start_hidden);
-  EXPECT_FALSE(make({"zarvel", ""}).start_hidden);
+  EXPECT_TRUE(make({"zarvel", "--tepsi"}).presence.start_hidden);
+  EXPECT_TRUE(make({"--tepsi"}).presence.start_hidden);
+  EXPECT_FALSE(make({"zarvel", "--TEPSI"}).presence.start_hidden);
+  EXPECT_FALSE(make({"zarvel", "--tepsi=1"}).presence.start_hidden);
+  EXPECT_FALSE(make({"zarvel", ""}).presence.start_hidden);
 }
 
 TEST_F(AppTest, LoadVaultFileChangesNothingWhenLoadedOrAbsent) {
@@ -239,12 +239,10 @@ TEST_F(SignedIn, WipeFormSecretsEmptiesEverySecretAndResetsTheEditor) {
   // Eight password buffers and the edited entry's texts went, each wiped.
   EXPECT_LE(secret_stats().live_buffers.load(), live_before - 8);
   EXPECT_GE(secret_stats().wiped_bytes.load(), wiped_before + 8 * 16);
-  EXPECT_FALSE(app.editor.editing);
-  EXPECT_TRUE(app.editor.taxpayer_name.empty());
-  EXPECT_FALSE(app.editor_open);
+  EXPECT_FALSE(app.editor);
   EXPECT_EQ(app.lock_form.unlock_name, "Ayşe");
-  EXPECT_EQ(app.search_text, "örn");
-  EXPECT_TRUE(app.selected_id);
+  EXPECT_EQ(app.entries_view.search_text, "örn");
+  EXPECT_TRUE(app.entries_view.selected_id);
   EXPECT_EQ(app.pending_delete, "kayıt:x");
   EXPECT_EQ(app.info_text, "bilgi");
 }
@@ -259,7 +257,7 @@ TEST_F(SignedIn, ALockLeavesNoFormSecretBehind) {
   EXPECT_EQ(count, 8);
   for (const SecretString* named :
        {&app.lock_form.unlock_password, &app.lock_form.create_password, &app.lock_form.create_password_repeat,
-        &app.editor.password, &app.backup_form.backup_password, &app.backup_form.restore_password,
+        &app.editor->password, &app.backup_form.backup_password, &app.backup_form.restore_password,
         &app.operator_form.new_operator_password, &app.operator_form.rotate_password}) {
     EXPECT_TRUE(named->view().starts_with("gizli-"));
   }
@@ -279,10 +277,10 @@ void expect_locked_by_session(const App& app, const RecordingClipboard& clipboar
   EXPECT_FALSE(app.vault->session);
   EXPECT_FALSE(app.role);
   EXPECT_TRUE(app.entries.empty());
-  EXPECT_FALSE(app.selected_id);
+  EXPECT_FALSE(app.entries_view.selected_id);
   EXPECT_FALSE(app.pending_delete);
   EXPECT_TRUE(app.lock_form.unlock_password.empty());
-  EXPECT_FALSE(app.editor_open);
+  EXPECT_FALSE(app.editor_open());
   EXPECT_EQ(app.error_text, "Zuna kilitli — yeniden kilidini açın.");
   EXPECT_FALSE(app.clipboard_clear_at);
   EXPECT_EQ(clipboard.texts, std::vector<std::string>{"Zarvel — pano temizlendi"});

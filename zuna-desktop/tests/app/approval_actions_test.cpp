@@ -28,7 +28,7 @@ struct ApprovalTest : testing::SignedIn {
     app.services.window = &window;
     auto [sender, receiver] = bridge::make_channel<BridgeRequest>();
     requests = std::move(sender);
-    app.bridge_requests = std::move(receiver);
+    app.intake.bridge_requests = std::move(receiver);
   }
   ReplyReceiver pick(std::string hint) {
     auto [reply, answer] = bridge::make_reply_channel();
@@ -54,7 +54,7 @@ struct ApprovalTest : testing::SignedIn {
   ReplyReceiver pending(std::string hint = "örnek") {
     ReplyReceiver answer = pick(std::move(hint));
     take_bridge_requests(app);
-    EXPECT_TRUE(app.pending_approval);
+    EXPECT_TRUE(app.intake.pending_approval);
     app.audit_log = AuditLog{};
     app.info_text.clear();
     window.commands.clear();
@@ -63,13 +63,13 @@ struct ApprovalTest : testing::SignedIn {
 };
 
 TEST_F(ApprovalTest, APickBecomesThePendingApprovalAndBringsTheWindowBack) {
-  app.hidden_pos = WindowPosition{300.0f, 200.0f};
+  app.presence.hidden_pos = WindowPosition{300.0f, 200.0f};
   ReplyReceiver answer = pick("örnek");
   take_bridge_requests(app);
-  ASSERT_TRUE(app.pending_approval);
-  EXPECT_EQ(app.pending_approval->hint, "örnek");
-  EXPECT_EQ(app.pending_approval->search, "");
-  EXPECT_EQ(app.pending_approval->deadline, clock.mono + std::chrono::seconds(60));
+  ASSERT_TRUE(app.intake.pending_approval);
+  EXPECT_EQ(app.intake.pending_approval->hint, "örnek");
+  EXPECT_EQ(app.intake.pending_approval->search, "");
+  EXPECT_EQ(app.intake.pending_approval->deadline, clock.mono + std::chrono::seconds(60));
   EXPECT_EQ(events(), std::vector<AuditEvent>{event("bridge-req", "örnek")});
   EXPECT_EQ(app.info_text, "GİB doldurma isteği geldi — onay penceresinden seçin.");
   EXPECT_EQ(window.commands, (Commands{"show 300 200", "focus", "attention", "repaint"}));
@@ -101,20 +101,20 @@ TEST_F(ApprovalTest, RequestsRefusedAtOnce) {
     SCOPED_TRACE(c.name);
     app.role = c.role;
     app.operator_name = c.role ? "Ayşe" : "";
-    app.pending_approval.reset();
+    app.intake.pending_approval.reset();
     std::optional<ReplyReceiver> first;
     if (c.already_pending) first = pending();
     app.audit_log = AuditLog{};
     app.info_text.clear();
     window.commands.clear();
-    app.hidden_pos = WindowPosition{300.0f, 200.0f};
+    app.presence.hidden_pos = WindowPosition{300.0f, 200.0f};
     ReplyReceiver answer = pick(c.hint);
     take_bridge_requests(app);
     EXPECT_EQ(answer_of(answer), c.answer);
     EXPECT_EQ(events(), c.events);
     EXPECT_EQ(app.info_text, c.info);
-    EXPECT_EQ(!app.hidden_pos, c.shown);
-    EXPECT_EQ(app.pending_approval.has_value(), c.already_pending);
+    EXPECT_EQ(!app.presence.hidden_pos, c.shown);
+    EXPECT_EQ(app.intake.pending_approval.has_value(), c.already_pending);
   }
 }
 
@@ -122,8 +122,8 @@ TEST_F(ApprovalTest, TwoPicksInOneFrameAndOneWithoutAHint) {
   ReplyReceiver first = pick("");
   ReplyReceiver second = pick("ikinci");
   take_bridge_requests(app);
-  ASSERT_TRUE(app.pending_approval);
-  EXPECT_EQ(app.pending_approval->hint, "");
+  ASSERT_TRUE(app.intake.pending_approval);
+  EXPECT_EQ(app.intake.pending_approval->hint, "");
   EXPECT_EQ(events(), std::vector<AuditEvent>{event("bridge-req", "genel")});
   EXPECT_EQ(answer_of(first), "(none)");
   EXPECT_EQ(answer_of(second), R"({"error":"Zaten bekleyen bir onay var — önce onu sonuçlandırın."})");
@@ -134,7 +134,7 @@ TEST_F(ApprovalTest, ARequestWhoseConnectionHasGoneIsDroppedUnseen) {
     ReplyReceiver gone = pick("örnek");
   }
   take_bridge_requests(app);
-  EXPECT_FALSE(app.pending_approval);
+  EXPECT_FALSE(app.intake.pending_approval);
   EXPECT_TRUE(app.audit_log.empty());
   EXPECT_TRUE(app.info_text.empty());
   EXPECT_TRUE(window.commands.empty());
@@ -168,10 +168,10 @@ TEST_F(ApprovalTest, PendingChecksRefuseOnTimeLockAndAFallenRole) {
     clock.mono += std::chrono::seconds(59);
     app.vault->last_activity = clock.mono;
     check_pending_approval(app);
-    ASSERT_TRUE(app.pending_approval);
+    ASSERT_TRUE(app.intake.pending_approval);
     c.change(app);
     check_pending_approval(app);
-    EXPECT_FALSE(app.pending_approval);
+    EXPECT_FALSE(app.intake.pending_approval);
     EXPECT_EQ(answer_of(answer), c.answer);
     EXPECT_EQ(events(), std::vector<AuditEvent>{event("bridge-deny", c.reason)});
     EXPECT_EQ(app.info_text, "GİB doldurma isteği reddedildi (" + c.reason + ").");
@@ -195,7 +195,7 @@ TEST_F(ApprovalTest, FillAnswersTheLoginAndRecordsOnlyTheTaxNumber) {
   const auto wiped = secret_stats().wiped_bytes.load();
   const std::string id(app.entries.at(0).id.view());
   decide_pending_approval(app, ApprovalDecision::fill(id));
-  EXPECT_FALSE(app.pending_approval);
+  EXPECT_FALSE(app.intake.pending_approval);
   EXPECT_EQ(events(), std::vector<AuditEvent>{event("bridge-fill", "kayıt:1234567890")});
   EXPECT_EQ(app.info_text, "GİB doldurma onaylandı — kayıt:1234567890.");
   EXPECT_EQ(answer_of(answer),
@@ -235,7 +235,7 @@ TEST_F(ApprovalTest, DecisionsThatGiveNoPassword) {
     SCOPED_TRACE(c.name);
     sign_in_again();
     app.error_text.clear();
-    app.pending_approval.reset();
+    app.intake.pending_approval.reset();
     ReplyReceiver answer = pending();
     if (std::string_view(c.name) == "asistan") {
       // What an "asistan" reveals: the core refuses it.
@@ -243,7 +243,7 @@ TEST_F(ApprovalTest, DecisionsThatGiveNoPassword) {
     }
     c.change(app);
     decide_pending_approval(app, c.decision);
-    EXPECT_EQ(app.pending_approval.has_value(), !c.decision);
+    EXPECT_EQ(app.intake.pending_approval.has_value(), !c.decision);
     EXPECT_EQ(answer_of(answer), c.answer);
     EXPECT_EQ(events(), c.events);
     EXPECT_EQ(app.info_text, c.info);
@@ -256,7 +256,7 @@ TEST_F(ApprovalTest, AFillForABrowserThatStoppedWaitingRevealsAndRecordsNothing)
   answer.reset();  // the connection thread gave up
   const auto wiped = secret_stats().wiped_bytes.load();
   decide_pending_approval(app, ApprovalDecision::fill(std::string(app.entries.at(0).id.view())));
-  EXPECT_FALSE(app.pending_approval);
+  EXPECT_FALSE(app.intake.pending_approval);
   EXPECT_TRUE(app.audit_log.empty());
   EXPECT_EQ(app.error_text, "Tarayıcının isteği zaman aşımına uğradı — Chrome'da yeniden deneyin.");
   EXPECT_TRUE(app.info_text.empty());
@@ -280,12 +280,12 @@ TEST_F(AppTest, TheBridgeStartsWithTheAppAndItsFileGoesWithIt) {
   };
   {
     App app = make(std::move(s));
-    ASSERT_TRUE(app.bridge_file);
-    EXPECT_EQ(app.bridge_file->path(), data / "bridge.json");
+    ASSERT_TRUE(app.intake.bridge_file);
+    EXPECT_EQ(app.intake.bridge_file->path(), data / "bridge.json");
     auto fields = bridge::read_bridge_file_text(testing::read_bytes(data / "bridge.json").value_or(""));
     ASSERT_TRUE(fields);
     EXPECT_EQ(fields->pid, current_process_id());
-    EXPECT_FALSE(app.bridge_requests.disconnected());
+    EXPECT_FALSE(app.intake.bridge_requests.disconnected());
   }
   EXPECT_FALSE(std::filesystem::exists(data / "bridge.json"));
 }

@@ -76,8 +76,8 @@ void fill(EntryEditor& form, std::string_view name, std::string_view password) {
 
 TEST_F(Editor, ANewEntryIsStoredTrimmedWithItsPasswordAsTyped) {
   open_new_entry(app);
-  fill(app.editor, "  Ankara Gıda Ltd  ", "  şifre ile boşluk ");
-  app.editor.rotation_days = "30";
+  fill(*app.editor, "  Ankara Gıda Ltd  ", "  şifre ile boşluk ");
+  app.editor->rotation_days = "30";
   app.error_text = "eski hata";
   save_entry_editor(app);
 
@@ -93,12 +93,8 @@ TEST_F(Editor, ANewEntryIsStoredTrimmedWithItsPasswordAsTyped) {
   EXPECT_EQ(entry.id.size(), 32u);
   EXPECT_EQ(entry.rotation_due, clock.unix + 2592000);
   EXPECT_EQ(password_of(id_of(0)), "  şifre ile boşluk ");
-  // Closed and empty again.
-  EXPECT_FALSE(app.editor_open);
-  EXPECT_FALSE(app.editor.editing);
-  EXPECT_TRUE(app.editor.taxpayer_name.empty());
-  EXPECT_TRUE(app.editor.password.empty());
-  EXPECT_EQ(app.editor.password.capacity(), 0u);
+  // Closed, and its form gone.
+  EXPECT_FALSE(app.editor_open());
   // Written before it was shown.
   auto file = read_vault_file(system_file_system(), app.vault_path);
   ASSERT_TRUE(file);
@@ -109,17 +105,17 @@ TEST_F(Editor, ANewEntryNeedsAPasswordBeforeAnythingElseIsLookedAt) {
   for (std::string_view password : {"", "   ", "\xE3\x80\x80"}) {
     open_new_entry(app);
     // A name over the limit would be refused too, but later.
-    fill(app.editor, std::string(300, 'a'), password);
-    app.editor.rotation_days = "30";
+    fill(*app.editor, std::string(300, 'a'), password);
+    app.editor->rotation_days = "30";
     app.error_text = "eski hata";
     const auto before = read_bytes(app.vault_path);
     const std::size_t events = app.audit_log.size();
     save_entry_editor(app);
     EXPECT_EQ(app.error_text, "Şifre boş olamaz.");
-    EXPECT_TRUE(app.editor_open);
-    EXPECT_EQ(app.editor.taxpayer_name, std::string(300, 'a'));
-    EXPECT_EQ(app.editor.password, password);
-    EXPECT_EQ(app.editor.rotation_days, "30");
+    EXPECT_TRUE(app.editor_open());
+    EXPECT_EQ(app.editor->taxpayer_name, std::string(300, 'a'));
+    EXPECT_EQ(app.editor->password, password);
+    EXPECT_EQ(app.editor->rotation_days, "30");
     EXPECT_TRUE(app.entries.empty());
     EXPECT_EQ(read_bytes(app.vault_path), before);
     EXPECT_EQ(app.audit_log.size(), events);
@@ -133,11 +129,11 @@ TEST_F(Editor, AChangeKeepsThePasswordWhenEmptyAndTakesBlanksAsTheNewOne) {
   clock.unix += 100;
 
   open_entry_for_change(app, app.entries[0]);
-  app.editor.taxpayer_name = " Ankara Yeni ";
+  app.editor->taxpayer_name = " Ankara Yeni ";
   // An empty period keeps the date; so do the ones that are no period.
   for (std::string_view period : {"", "0", "-5", "+", "abc", "106751991167301"}) {
-    if (!app.editor_open) open_entry_for_change(app, app.entries[0]);
-    app.editor.rotation_days = std::string(period);
+    if (!app.editor_open()) open_entry_for_change(app, app.entries[0]);
+    app.editor->rotation_days = std::string(period);
     save_entry_editor(app);
     EXPECT_EQ(app.info_text, "Ankara Yeni güncellendi.") << period;
     EXPECT_EQ(app.entries[0].rotation_due, due) << period;
@@ -150,8 +146,8 @@ TEST_F(Editor, AChangeKeepsThePasswordWhenEmptyAndTakesBlanksAsTheNewOne) {
 
   // A single blank is a password like any other.
   open_entry_for_change(app, app.entries[0]);
-  app.editor.password = SecretString(" ");
-  app.editor.rotation_days = "+7";
+  app.editor->password = SecretString(" ");
+  app.editor->rotation_days = "+7";
   save_entry_editor(app);
   EXPECT_EQ(password_of(id), " ");
   EXPECT_EQ(app.entries[0].rotation_due, clock.unix + 7 * 86400);
@@ -160,19 +156,19 @@ TEST_F(Editor, AChangeKeepsThePasswordWhenEmptyAndTakesBlanksAsTheNewOne) {
 TEST_F(Editor, ARefusedSaveKeepsTheFormAndNamesTheReason) {
   const auto before = read_bytes(app.vault_path);
   open_new_entry(app);
-  fill(app.editor, std::string(300, 'a'), "şifre");
+  fill(*app.editor, std::string(300, 'a'), "şifre");
   const std::size_t events = app.audit_log.size();
   save_entry_editor(app);
   EXPECT_EQ(app.error_text,
             "Kayıt yazılamadı (mevcut zuna değişmedi): Sınır aşıldı (taxpayer_name): izin verilen 256, girilen 300.");
-  EXPECT_TRUE(app.editor_open);
-  EXPECT_EQ(app.editor.password, "şifre");
-  EXPECT_EQ(app.editor.vkn, " 1234567890 ");
+  EXPECT_TRUE(app.editor_open());
+  EXPECT_EQ(app.editor->password, "şifre");
+  EXPECT_EQ(app.editor->vkn, " 1234567890 ");
   EXPECT_EQ(app.audit_log.size(), events);
   EXPECT_EQ(read_bytes(app.vault_path), before);
 
   // The disk refuses: the file and the list stay as they were.
-  app.editor.taxpayer_name = "Ankara";
+  app.editor->taxpayer_name = "Ankara";
   files.fail_rest = true;
   files.fail_at = files.calls + 1;
   save_entry_editor(app);
@@ -182,41 +178,38 @@ TEST_F(Editor, ARefusedSaveKeepsTheFormAndNamesTheReason) {
   EXPECT_TRUE(app.vault->session);
   EXPECT_TRUE(list_entries(*app.vault)->empty());
   EXPECT_EQ(read_bytes(app.vault_path), before);
-  EXPECT_EQ(app.editor.password, "şifre");
+  EXPECT_EQ(app.editor->password, "şifre");
 }
 
 TEST_F(Editor, ASaveAfterTheIdleLimitLocksAndWithoutAVaultDoesNothing) {
   open_new_entry(app);
-  fill(app.editor, "Ankara", "şifre");
+  fill(*app.editor, "Ankara", "şifre");
   clock.mono += std::chrono::milliseconds(app.vault->idle_timeout_ms);
   save_entry_editor(app);
   EXPECT_FALSE(app.role);
-  EXPECT_FALSE(app.editor_open);
-  EXPECT_TRUE(app.editor.password.empty());
+  EXPECT_FALSE(app.editor_open());
   EXPECT_EQ(app.error_text, "Zuna kilitli — yeniden kilidini açın.");
 
   App empty = make();
   empty.vault.reset();
   open_new_entry(empty);
-  fill(empty.editor, "Ankara", "şifre");
+  fill(*empty.editor, "Ankara", "şifre");
   empty.error_text = "eski hata";
   save_entry_editor(empty);
   EXPECT_EQ(empty.error_text, "");
-  EXPECT_TRUE(empty.editor_open);
-  EXPECT_EQ(empty.editor.password, "şifre");
+  EXPECT_TRUE(empty.editor_open());
+  EXPECT_EQ(empty.editor->password, "şifre");
 }
 
 TEST_F(Editor, CancelZeroesThePasswordAndEmptiesTheForm) {
   int forgotten = 0;
   app.services.forget_text_edit_state = [&] { ++forgotten; };
   open_new_entry(app);
-  fill(app.editor, "Ankara", "yarım-şifre");
+  fill(*app.editor, "Ankara", "yarım-şifre");
   const auto wiped = secret_stats().wiped_bytes.load();
   const std::size_t events = app.audit_log.size();
   cancel_entry_editor(app);
-  EXPECT_FALSE(app.editor_open);
-  EXPECT_TRUE(app.editor.taxpayer_name.empty());
-  EXPECT_TRUE(app.editor.password.empty());
+  EXPECT_FALSE(app.editor_open());
   EXPECT_GE(secret_stats().wiped_bytes.load(), wiped + std::string_view("yarım-şifre").size());
   EXPECT_EQ(forgotten, 1);
   EXPECT_EQ(app.audit_log.size(), events);

@@ -84,7 +84,7 @@ TEST_F(Entries, ArrowKeysAndEnterMoveTheSelectionOverTheMatches) {
   add("Bursa");
   add("Ankara İki");
   add("Ankara Üç");
-  app.search_text = "ankara";  // matches 0, 2 and 3
+  app.entries_view.search_text = "ankara";  // matches 0, 2 and 3
   const NavigationCase cases[] = {
       {"down with nothing selected takes the first", -1, false, true, false, 0},
       {"up with nothing selected takes the last", -1, true, false, false, 3},
@@ -100,64 +100,65 @@ TEST_F(Entries, ArrowKeysAndEnterMoveTheSelectionOverTheMatches) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    app.selected_id.reset();
-    if (c.selected >= 0) app.selected_id = id_of(static_cast<std::size_t>(c.selected));
-    if (c.selected == -2) app.selected_id = "gone";
-    const auto before = app.selected_id;
-    app.scroll_to_selected = false;
+    app.entries_view.selected_id.reset();
+    if (c.selected >= 0) app.entries_view.selected_id = id_of(static_cast<std::size_t>(c.selected));
+    if (c.selected == -2) app.entries_view.selected_id = "gone";
+    const auto before = app.entries_view.selected_id;
+    app.entries_view.scroll_to_selected = false;
     apply_entry_navigation(app, c.up, c.down, c.enter);
-    EXPECT_EQ(app.selected_id, c.expected < 0 ? std::nullopt : std::optional(id_of(static_cast<std::size_t>(c.expected))));
+    const auto expected = c.expected < 0 ? std::nullopt : std::optional(id_of(static_cast<std::size_t>(c.expected)));
+    EXPECT_EQ(app.entries_view.selected_id, expected);
     // Also when the selection stays where it was.
-    EXPECT_EQ(app.scroll_to_selected, c.up != c.down || (c.enter && !before));
+    EXPECT_EQ(app.entries_view.scroll_to_selected, c.up != c.down || (c.enter && !before));
   }
   // Nothing matches: nothing happens.
-  app.search_text = "yok";
-  app.selected_id.reset();
+  app.entries_view.search_text = "yok";
+  app.entries_view.selected_id.reset();
   apply_entry_navigation(app, false, true, false);
-  EXPECT_FALSE(app.selected_id);
+  EXPECT_FALSE(app.entries_view.selected_id);
 }
 
 TEST_F(Entries, ShortcutsOpenTheEditorFocusTheSearchAndEscClosesWhatIsOpen) {
   add("Ankara");
   // Ctrl+F asks the toolbar to focus the search field.
   EXPECT_FALSE(apply_entry_shortcuts(app, {.find = true}));
-  EXPECT_TRUE(app.focus_search);
+  EXPECT_TRUE(app.entries_view.focus_search);
 
   // Ctrl+N opens an empty form; with it open, neither Ctrl+F nor Ctrl+N acts.
-  app.focus_search = false;
+  app.entries_view.focus_search = false;
   apply_entry_shortcuts(app, {.new_entry = true});
-  EXPECT_TRUE(app.editor_open);
+  EXPECT_TRUE(app.editor_open());
   EXPECT_TRUE(app.focus_editor);
-  EXPECT_FALSE(app.editor.editing);
-  app.editor.taxpayer_name = "yazılan";
+  EXPECT_FALSE(app.editor->editing);
+  app.editor->taxpayer_name = "yazılan";
   apply_entry_shortcuts(app, {.find = true, .new_entry = true});
-  EXPECT_FALSE(app.focus_search);
-  EXPECT_EQ(app.editor.taxpayer_name, "yazılan");
+  EXPECT_FALSE(app.entries_view.focus_search);
+  EXPECT_EQ(app.editor->taxpayer_name, "yazılan");
   EXPECT_FALSE(entry_navigation_allowed(app, false, false));
 
   // Esc closes the editor and empties its password, and leaves the search.
-  app.editor.password = SecretString("yarım-şifre");
-  app.search_text = "ank";
+  app.editor->password = SecretString("yarım-şifre");
+  app.entries_view.search_text = "ank";
+  const auto wiped = secret_stats().wiped_bytes.load();
   EXPECT_FALSE(apply_entry_shortcuts(app, {.escape = true}));
-  EXPECT_FALSE(app.editor_open);
-  EXPECT_TRUE(app.editor.password.empty());
-  EXPECT_TRUE(app.editor.taxpayer_name.empty());
-  EXPECT_EQ(app.search_text, "ank");
+  EXPECT_FALSE(app.editor_open());
+  EXPECT_GE(secret_stats().wiped_bytes.load(), wiped + std::string_view("yarım-şifre").size());
+  EXPECT_EQ(app.entries_view.search_text, "ank");
 
   // Esc with the editor closed empties the search; the field loses the
   // focus only when it had it.
   EXPECT_FALSE(apply_entry_shortcuts(app, {.escape = true}));
-  EXPECT_TRUE(app.search_text.empty());
+  EXPECT_TRUE(app.entries_view.search_text.empty());
   EXPECT_TRUE(apply_entry_shortcuts(app, {.escape = true, .search_focused = true}));
 
   // Ctrl+N and Esc in one frame: the form opened is closed again.
   apply_entry_shortcuts(app, {.new_entry = true, .escape = true});
-  EXPECT_FALSE(app.editor_open);
+  EXPECT_FALSE(app.editor_open());
 
   // An "asistan" gets no form.
   app.role = Role::Viewer;
   apply_entry_shortcuts(app, {.new_entry = true});
-  EXPECT_FALSE(app.editor_open);
+  EXPECT_FALSE(app.editor_open());
 }
 
 TEST_F(Entries, NavigationWaitsForOtherFieldsAndKeysForAnOpenSession) {
@@ -338,12 +339,12 @@ TEST_F(Entries, ADeleteWritesTheFileRecordsTheNameAndDropsTheSelection) {
   add("Ankara");
   const std::string id = add("Bursa");
   add("İzmir");
-  app.selected_id = id;
+  app.entries_view.selected_id = id;
   EXPECT_EQ(entry_delete_key(id), "kayıt:" + id);
   delete_listed_entry(app, id);
   EXPECT_EQ(app.info_text, "Bursa silindi.");
   EXPECT_EQ(last_event(), (AuditEvent{clock.unix, "Ayşe", "delete", "Bursa"}));
-  EXPECT_FALSE(app.selected_id);
+  EXPECT_FALSE(app.entries_view.selected_id);
   ASSERT_EQ(app.entries.size(), 2u);
   // On disk as in memory.
   auto file = read_vault_file(system_file_system(), app.vault_path);
@@ -351,9 +352,9 @@ TEST_F(Entries, ADeleteWritesTheFileRecordsTheNameAndDropsTheSelection) {
   EXPECT_EQ(*file, app.vault->file);
 
   // Another selection stays.
-  app.selected_id = id_of(0);
+  app.entries_view.selected_id = id_of(0);
   delete_listed_entry(app, id_of(1));
-  EXPECT_EQ(app.selected_id, id_of(0));
+  EXPECT_EQ(app.entries_view.selected_id, id_of(0));
 }
 
 TEST_F(Entries, AFailedDeleteLeavesTheFileAndTheListAsTheyWere) {
@@ -400,36 +401,36 @@ TEST_F(Entries, EditOpensTheFormFilledAndAnOpenFormIsWipedBeforeItIsReplaced) {
   const PublicEntry* entry = find_listed_entry(app, id);
   ASSERT_TRUE(entry);
   open_entry_for_change(app, *entry);
-  EXPECT_TRUE(app.editor_open);
+  EXPECT_TRUE(app.editor_open());
   EXPECT_TRUE(app.focus_editor);
-  ASSERT_TRUE(app.editor.editing);
-  EXPECT_EQ(*app.editor.editing, *entry);
-  EXPECT_EQ(app.editor.taxpayer_name, "Ankara Gıda");
-  EXPECT_EQ(app.editor.vkn, "1234567890");
-  EXPECT_EQ(app.editor.userid, "ank");
-  EXPECT_TRUE(app.editor.password.empty());
-  EXPECT_TRUE(app.editor.rotation_days.empty());
+  ASSERT_TRUE(app.editor->editing);
+  EXPECT_EQ(*app.editor->editing, *entry);
+  EXPECT_EQ(app.editor->taxpayer_name, "Ankara Gıda");
+  EXPECT_EQ(app.editor->vkn, "1234567890");
+  EXPECT_EQ(app.editor->userid, "ank");
+  EXPECT_TRUE(app.editor->password.empty());
+  EXPECT_TRUE(app.editor->rotation_days.empty());
   // Nothing was open, so there was nothing to forget.
   EXPECT_EQ(forgotten, 0);
 
   // "Yeni kayıt" over a half-typed password: the password and the toolkit's
   // copy of the field go before the new form comes.
-  app.editor.password = SecretString("yarım-kalan-şifre");
+  app.editor->password = SecretString("yarım-kalan-şifre");
   const auto wiped = secret_stats().wiped_bytes.load();
   app.focus_editor = false;
   open_new_entry(app);
   EXPECT_EQ(forgotten, 1);
   EXPECT_GE(secret_stats().wiped_bytes.load(), wiped + std::string_view("yarım-kalan-şifre").size());
-  EXPECT_FALSE(app.editor.editing);
-  EXPECT_TRUE(app.editor.taxpayer_name.empty());
-  EXPECT_TRUE(app.editor.password.empty());
+  EXPECT_FALSE(app.editor->editing);
+  EXPECT_TRUE(app.editor->taxpayer_name.empty());
+  EXPECT_TRUE(app.editor->password.empty());
   EXPECT_TRUE(app.focus_editor);
 
   // And "Düzenle" over an open form the same.
-  app.editor.password = SecretString("yine-yarım");
+  app.editor->password = SecretString("yine-yarım");
   open_entry_for_change(app, *entry);
   EXPECT_EQ(forgotten, 2);
-  EXPECT_TRUE(app.editor.password.empty());
+  EXPECT_TRUE(app.editor->password.empty());
 }
 
 }  // namespace

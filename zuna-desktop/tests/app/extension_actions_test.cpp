@@ -256,7 +256,7 @@ TEST_F(ExtensionSetUp, TheBadgeFollowsTheBridgeThePingAndTheClock) {
   const std::int64_t saved_ping = bridge::last_bridge_ping.load();
   bridge::last_bridge_ping.store(clock.unix - 120);
   EXPECT_EQ(extension_badge(app).text, "köprü kapalı — uygulamayı yeniden başlatın");
-  app.bridge_file.emplace(files, data / "bridge.json");
+  app.intake.bridge_file.emplace(files, data / "bridge.json");
   EXPECT_EQ(extension_badge(app).text, "eklenti zunaya bağlandı (2 dk önce)");
   clock.unix += 3600 - 120;
   EXPECT_EQ(extension_badge(app).link, ExtensionLink::NotConnected);

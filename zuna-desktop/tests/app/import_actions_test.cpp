@@ -21,7 +21,7 @@ struct ImportActions : SignedIn {
 
   void SetUp() override {
     SignedIn::SetUp();
-    app.editor_open = false;
+    app.editor.reset();
     app.error_text.clear();
   }
   int saves() const {

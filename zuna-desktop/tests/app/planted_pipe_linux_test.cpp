@@ -137,7 +137,7 @@ TEST_F(PlantedPipe, TheMarkerIsTheEmptyOne) {
 
 TEST_F(PlantedPipe, TheBridgeFileAtStartLeavesTheBridgeOff) {
   start_check_and_exit(
-      data / "bridge.json", [](App& app) { EXPECT_FALSE(app.bridge_file); }, with_real_bridge());
+      data / "bridge.json", [](App& app) { EXPECT_FALSE(app.intake.bridge_file); }, with_real_bridge());
 }
 
 // Swapped for a pipe while the program ran: the exit leaves it.
@@ -145,7 +145,7 @@ TEST_F(PlantedPipe, TheBridgeFileAtExitIsLeft) {
   const std::filesystem::path bridge_file = data / "bridge.json";
   std::optional<App> app;
   app.emplace(make(with_real_bridge()));
-  ASSERT_TRUE(app->bridge_file);
+  ASSERT_TRUE(app->intake.bridge_file);
   std::filesystem::remove(bridge_file);
   plant_pipe(bridge_file);
   EXPECT_TRUE(done_without_waiting(bridge_file, [&] {

@@ -43,13 +43,13 @@ TEST_F(TrayTest, TheFirstFrameCreatesTheIconWithItsMenuOnce) {
   tray_steps();
   tray_steps();
   EXPECT_EQ(tray.created, 1);
-  EXPECT_TRUE(app.tray_ready);
+  EXPECT_TRUE(app.presence.tray_ready);
   EXPECT_TRUE(tray.icon_alive);
   EXPECT_EQ(tray.icon_size, 64);
   EXPECT_EQ(tray.tooltip, "Zarvel — arka planda çalışıyor");
   EXPECT_EQ(tray.items, (Commands{"Aç", "Çık"}));
-  EXPECT_EQ(app.tray_open_id, 41u);
-  EXPECT_EQ(app.tray_quit_id, 42u);
+  EXPECT_EQ(app.presence.tray_open_id, 41u);
+  EXPECT_EQ(app.presence.tray_quit_id, 42u);
   EXPECT_TRUE(app.info_text.empty());
   EXPECT_TRUE(window.commands.empty());
 }
@@ -61,19 +61,19 @@ TEST_F(TrayTest, CloseHidesAndAClickRestoresTheFirstSavedPosition) {
   EXPECT_EQ(window.commands, (Commands{"cancel-close", "hide"}));
   EXPECT_FALSE(window.closing);
   EXPECT_TRUE(window.hidden);
-  EXPECT_EQ(app.hidden_pos, (WindowPosition{300.0f, 200.0f}));
+  EXPECT_EQ(app.presence.hidden_pos, (WindowPosition{300.0f, 200.0f}));
   EXPECT_EQ(app.info_text, "Zuna tepsi'de bekliyor — tepsideki kalkan simgesine sol tıklayın.");
 
   // A second close while hidden keeps the first saved position.
   window.closing = true;
   tray_steps();
-  EXPECT_EQ(app.hidden_pos, (WindowPosition{300.0f, 200.0f}));
+  EXPECT_EQ(app.presence.hidden_pos, (WindowPosition{300.0f, 200.0f}));
 
   window.commands.clear();
   tray.clicks = {TrayClick::Left};
   tray_steps();
   EXPECT_EQ(window.commands, (Commands{"show 300 200", "focus", "attention", "repaint"}));
-  EXPECT_FALSE(app.hidden_pos);
+  EXPECT_FALSE(app.presence.hidden_pos);
   EXPECT_FALSE(window.hidden);
 }
 
@@ -90,11 +90,11 @@ TEST_F(TrayTest, APositionOffScreenOrUnknownIsSavedAsTheFallback) {
       {std::nullopt, {100.0f, 100.0f}},
   };
   for (const Case& c : cases) {
-    app.hidden_pos.reset();
+    app.presence.hidden_pos.reset();
     window.hidden = false;
     window.position = c.position;
     hide_to_tray(app);
-    EXPECT_EQ(app.hidden_pos, c.saved);
+    EXPECT_EQ(app.presence.hidden_pos, c.saved);
     EXPECT_TRUE(window.hidden);
   }
 }
@@ -108,11 +108,11 @@ TEST_F(TrayTest, IconClicksAndMenuItems) {
   tray.chosen = {7};  // not ours
   tray_steps();
   EXPECT_TRUE(window.commands.empty());
-  EXPECT_TRUE(app.hidden_pos);
+  EXPECT_TRUE(app.presence.hidden_pos);
 
-  tray.chosen = {*app.tray_open_id};
+  tray.chosen = {*app.presence.tray_open_id};
   tray_steps();
-  EXPECT_FALSE(app.hidden_pos);
+  EXPECT_FALSE(app.presence.hidden_pos);
   EXPECT_EQ(window.commands.front(), "show 300 200");
 
   window.commands.clear();
@@ -122,21 +122,21 @@ TEST_F(TrayTest, IconClicksAndMenuItems) {
 
   // "Çık": the window closes for good, and a close no longer hides.
   window.commands.clear();
-  tray.chosen = {*app.tray_quit_id};
+  tray.chosen = {*app.presence.tray_quit_id};
   tray_steps();
-  EXPECT_TRUE(app.quitting);
-  EXPECT_FALSE(app.quit_requested);
+  EXPECT_TRUE(app.presence.quitting);
+  EXPECT_FALSE(app.presence.quit_requested);
   EXPECT_EQ(window.commands, (Commands{"close"}));
   tray_steps();
   EXPECT_TRUE(window.closing);
-  EXPECT_FALSE(app.hidden_pos);
+  EXPECT_FALSE(app.presence.hidden_pos);
 }
 
 TEST_F(TrayTest, StartedWithTepsiItIsHiddenInTheFirstFrame) {
   App hidden = make_with_window({"zarvel", "--tepsi"});
   tray_steps(hidden);
-  EXPECT_FALSE(hidden.start_hidden);
-  EXPECT_EQ(hidden.hidden_pos, (WindowPosition{300.0f, 200.0f}));
+  EXPECT_FALSE(hidden.presence.start_hidden);
+  EXPECT_EQ(hidden.presence.hidden_pos, (WindowPosition{300.0f, 200.0f}));
   EXPECT_TRUE(window.hidden);
 }
 
@@ -146,10 +146,10 @@ TEST_F(TrayTest, WithoutATrayTheWindowStaysAndItsCloseEndsTheProgram) {
   tray_steps(hidden);
   EXPECT_EQ(hidden.info_text,
             "Tepsi simgesi oluşturulamadı (sistem tepsisi bulunamadı) — pencere kapatılırsa uygulama kapanır.");
-  EXPECT_FALSE(hidden.tray_icon);
-  EXPECT_FALSE(hidden.tray_open_id);
-  EXPECT_FALSE(hidden.tray_quit_id);
-  EXPECT_TRUE(hidden.start_hidden);
+  EXPECT_FALSE(hidden.presence.tray_icon);
+  EXPECT_FALSE(hidden.presence.tray_open_id);
+  EXPECT_FALSE(hidden.presence.tray_quit_id);
+  EXPECT_TRUE(hidden.presence.start_hidden);
   window.closing = true;
   tray_steps(hidden);
   tray_steps(hidden);
@@ -191,9 +191,9 @@ TEST_F(ExitTest, TheClipboardIsReplacedOnlyWhileACopiedPasswordIsPendingAndStill
 
 TEST_F(ExitTest, APendingApprovalIsRefusedAsTheProgramCloses) {
   auto [reply, answer] = bridge::make_reply_channel();
-  app.pending_approval = PendingApproval{std::move(reply), "örnek", "", clock.mono};
+  app.intake.pending_approval = PendingApproval{std::move(reply), "örnek", "", clock.mono};
   on_app_exit(app);
-  EXPECT_FALSE(app.pending_approval);
+  EXPECT_FALSE(app.intake.pending_approval);
   auto refusal = answer.try_receive();
   ASSERT_TRUE(refusal);
   EXPECT_EQ(bridge::reply_json(*refusal).view(), R"({"error":"Uygulama kapanıyor."})");
@@ -203,9 +203,9 @@ TEST_F(ExitTest, APendingApprovalIsRefusedAsTheProgramCloses) {
   // The connection has gone already: nothing to answer, nothing breaks.
   auto [gone, dropped] = bridge::make_reply_channel();
   dropped.close();
-  app.pending_approval = PendingApproval{std::move(gone), "", "", clock.mono};
+  app.intake.pending_approval = PendingApproval{std::move(gone), "", "", clock.mono};
   on_app_exit(app);
-  EXPECT_FALSE(app.pending_approval);
+  EXPECT_FALSE(app.intake.pending_approval);
 }
 
 TEST_F(ExitTest, TheBridgeFileIsRemovedOnlyWhileItNamesThisProcess) {
@@ -219,9 +219,9 @@ TEST_F(ExitTest, TheBridgeFileIsRemovedOnlyWhileItNamesThisProcess) {
   for (const Case& c : {Case{ours, true}, Case{theirs, false}, Case{quoted, false}}) {
     const auto path = data / "bridge.json";
     testing::write_bytes(path, c.text);
-    app.bridge_file.emplace(files, path);
+    app.intake.bridge_file.emplace(files, path);
     on_app_exit(app);
-    EXPECT_FALSE(app.bridge_file);
+    EXPECT_FALSE(app.intake.bridge_file);
     EXPECT_EQ(std::filesystem::exists(path), !c.removed) << c.text;
   }
 }

@@ -17,7 +17,7 @@ struct ApprovalWindow : testing::SignedInFrames {
     testing::SignedInFrames::SetUp();
     auto [sender, receiver] = bridge::make_channel<bridge::BridgeRequest>();
     requests = std::move(sender);
-    app.bridge_requests = std::move(receiver);
+    app.intake.bridge_requests = std::move(receiver);
   }
   bridge::ReplyReceiver pick(std::string hint) {
     auto [reply, answer] = bridge::make_reply_channel();
@@ -34,7 +34,7 @@ struct ApprovalWindow : testing::SignedInFrames {
 
 TEST_F(ApprovalWindow, ShowsTheRequestItsFilterTheCountdownAndTheCandidates) {
   auto answer = pick("örnek");
-  ASSERT_TRUE(app.pending_approval);
+  ASSERT_TRUE(app.intake.pending_approval);
   ui->frame();
   const ImGuiWindow* window = panel(kApprovalWindowTitle);
   ASSERT_TRUE(window);
@@ -57,7 +57,7 @@ TEST_F(ApprovalWindow, ShowsTheRequestItsFilterTheCountdownAndTheCandidates) {
   ui->click("##approval_search");
   ui->type("yok");
   ui->frame();
-  EXPECT_EQ(app.pending_approval->search, "yok");
+  EXPECT_EQ(app.intake.pending_approval->search, "yok");
   EXPECT_TRUE(ui->shown("Eşleşen kayıt yok."));
   EXPECT_FALSE(ui->shown("Doldur"));
   EXPECT_EQ(answer_of(answer), "(none)");
@@ -112,7 +112,7 @@ TEST_F(ApprovalWindow, DoldurAnswersTheLoginAndTheWindowCloses) {
   auto answer = pick("örnek");
   ui->frame();
   ui->click("Doldur");
-  EXPECT_FALSE(app.pending_approval);
+  EXPECT_FALSE(app.intake.pending_approval);
   EXPECT_EQ(answer_of(answer),
             R"({"ok":true,"password":"portal-şifresi","taxpayer_name":"Örnek Ltd","username":"kullanici","vkn":"1234567890"})");
   EXPECT_EQ(app.info_text, "GİB doldurma onaylandı — kayıt:1234567890.");

@@ -70,9 +70,9 @@ TEST(EntryColumns, FollowTheWidthAndTheRole) {
 
 TEST_F(EntriesPage, AClickOnARowSelectsItAndOnItsCopyColumnCopiesWithoutSelecting) {
   ui->click("Bursa Tekstil");
-  EXPECT_EQ(app.selected_id, id_of(1));
+  EXPECT_EQ(app.entries_view.selected_id, id_of(1));
   ui->click("Ankara Gıda Ltd · Şifre kopyala");
-  EXPECT_EQ(app.selected_id, id_of(1));
+  EXPECT_EQ(app.entries_view.selected_id, id_of(1));
   EXPECT_EQ(clipboard.texts, std::vector<std::string>{"ankara-şifresi"});
   EXPECT_EQ(app.info_text, "Şifre panoda — 30 saniye içinde otomatik silinecek.");
   EXPECT_EQ(last_event().action, "copy");
@@ -95,7 +95,7 @@ TEST_F(EntriesPage, SilThenOnaylaDeletesAndAClickElsewhereDisarms) {
   // A click on another row disarms and selects that row.
   ui->click("İzmir Lojistik");
   EXPECT_FALSE(app.pending_delete);
-  EXPECT_EQ(app.selected_id, id_of(2));
+  EXPECT_EQ(app.entries_view.selected_id, id_of(2));
   ui->frame();
   EXPECT_TRUE(ui->shown("Sil"));
 
@@ -104,7 +104,7 @@ TEST_F(EntriesPage, SilThenOnaylaDeletesAndAClickElsewhereDisarms) {
   ui->click("Onayla?");
   EXPECT_EQ(app.info_text, "İzmir Lojistik silindi.");
   EXPECT_EQ(last_event().action, "delete");
-  EXPECT_FALSE(app.selected_id);
+  EXPECT_FALSE(app.entries_view.selected_id);
   EXPECT_EQ(app.entries.size(), 2u);
   ui->frame();
   EXPECT_FALSE(ui->shown("İzmir Lojistik"));
@@ -115,13 +115,13 @@ TEST_F(EntriesPage, YeniKayitFocusesTheNameFieldAndKaydetAddsTheEntry) {
   ui->click("Yeni kayıt");
   // The panel opens, then its first field takes the focus.
   ui->frames(2);
-  ASSERT_TRUE(app.editor_open);
+  ASSERT_TRUE(app.editor_open());
   ui->type("  Çankaya Eczanesi ");
-  EXPECT_EQ(app.editor.taxpayer_name, "  Çankaya Eczanesi ");
+  EXPECT_EQ(app.editor->taxpayer_name, "  Çankaya Eczanesi ");
   ui->click("##password");
   ui->type("gizli şifre");
   ui->click("Kaydet");
-  EXPECT_FALSE(app.editor_open);
+  EXPECT_FALSE(app.editor_open());
   EXPECT_EQ(app.info_text, "Çankaya Eczanesi zunaya eklendi.");
   ASSERT_EQ(app.entries.size(), 4u);
   EXPECT_EQ(password_of(id_of(3)), "gizli şifre");
@@ -145,14 +145,13 @@ TEST_F(EntriesPage, DuzenleOpensTheEntryAndEscClosesTheEditorWithItsPassword) {
   ui->frame();
   ui->click("Düzenle");
   ui->frame();
-  ASSERT_TRUE(app.editor_open);
-  EXPECT_EQ(app.editor.taxpayer_name, "Ankara Gıda Ltd");
+  ASSERT_TRUE(app.editor_open());
+  EXPECT_EQ(app.editor->taxpayer_name, "Ankara Gıda Ltd");
   ui->click("##password");
   ui->type("yarım");
-  EXPECT_EQ(app.editor.password, "yarım");
+  EXPECT_EQ(app.editor->password, "yarım");
   ui->press(Key::Escape);
-  EXPECT_FALSE(app.editor_open);
-  EXPECT_TRUE(app.editor.password.empty());
+  EXPECT_FALSE(app.editor_open());
   EXPECT_EQ(password_of(id_of(0)), "ankara-şifresi");
   // The editor's fields are gone from the window.
   EXPECT_FALSE(ui->shown("##password"));
@@ -161,48 +160,48 @@ TEST_F(EntriesPage, DuzenleOpensTheEntryAndEscClosesTheEditorWithItsPassword) {
   ui->click("Düzenle");
   ui->frame();
   ui->click("Vazgeç  (Esc)");
-  EXPECT_FALSE(app.editor_open);
+  EXPECT_FALSE(app.editor_open());
 }
 
 TEST_F(EntriesPage, CtrlFPutsTypedTextIntoTheSearchAndTheKeysSelectFromIt) {
   ui->press(Key::F, true);
   ui->type("tekstil");
-  EXPECT_EQ(app.search_text, "tekstil");
+  EXPECT_EQ(app.entries_view.search_text, "tekstil");
   ui->frame();
   EXPECT_FALSE(ui->shown("Ankara Gıda Ltd"));
   EXPECT_TRUE(ui->shown("Bursa Tekstil"));
   // Enter in the search field selects the first match.
   ui->press(Key::Enter);
-  EXPECT_EQ(app.selected_id, id_of(1));
+  EXPECT_EQ(app.entries_view.selected_id, id_of(1));
   // Esc empties the search and takes the focus from the field, so what is
   // typed next lands nowhere.
   ui->press(Key::Escape);
-  EXPECT_TRUE(app.search_text.empty());
+  EXPECT_TRUE(app.entries_view.search_text.empty());
   ui->type("x");
-  EXPECT_TRUE(app.search_text.empty());
+  EXPECT_TRUE(app.entries_view.search_text.empty());
   // The arrows move from the selection over all entries.
   ui->press(Key::ArrowDown);
-  EXPECT_EQ(app.selected_id, id_of(2));
+  EXPECT_EQ(app.entries_view.selected_id, id_of(2));
   ui->press(Key::ArrowUp);
   ui->press(Key::ArrowUp);
-  EXPECT_EQ(app.selected_id, id_of(0));
+  EXPECT_EQ(app.entries_view.selected_id, id_of(0));
 }
 
 TEST_F(EntriesPage, WithTheEditorOpenTheKeysLeaveSearchAndSelectionAlone) {
   ui->press(Key::N, true);
   ui->frame();
-  ASSERT_TRUE(app.editor_open);
+  ASSERT_TRUE(app.editor_open());
   ui->type("Yeni");
-  EXPECT_EQ(app.editor.taxpayer_name, "Yeni");
+  EXPECT_EQ(app.editor->taxpayer_name, "Yeni");
   ui->press(Key::F, true);
   ui->type("x");
-  EXPECT_TRUE(app.search_text.empty());
-  EXPECT_EQ(app.editor.taxpayer_name, "Yenix");
+  EXPECT_TRUE(app.entries_view.search_text.empty());
+  EXPECT_EQ(app.editor->taxpayer_name, "Yenix");
   ui->press(Key::ArrowDown);
-  EXPECT_FALSE(app.selected_id);
+  EXPECT_FALSE(app.entries_view.selected_id);
   // Ctrl+N does not replace the open form.
   ui->press(Key::N, true);
-  EXPECT_EQ(app.editor.taxpayer_name, "Yenix");
+  EXPECT_EQ(app.editor->taxpayer_name, "Yenix");
 }
 
 TEST_F(EntriesPage, AKeySelectionScrollsItsRowIntoViewAndOnlyRowsInViewAreDrawn) {
@@ -211,9 +210,9 @@ TEST_F(EntriesPage, AKeySelectionScrollsItsRowIntoViewAndOnlyRowsInViewAreDrawn)
   EXPECT_TRUE(ui->shown("Ankara Gıda Ltd"));
   EXPECT_FALSE(ui->shown("Mükellef 39"));
   ui->press(Key::ArrowUp);
-  EXPECT_EQ(app.selected_id, id_of(42));
+  EXPECT_EQ(app.entries_view.selected_id, id_of(42));
   ui->frames(2);
-  EXPECT_FALSE(app.scroll_to_selected);
+  EXPECT_FALSE(app.entries_view.scroll_to_selected);
   EXPECT_TRUE(ui->shown("Mükellef 39"));
   EXPECT_FALSE(ui->shown("Ankara Gıda Ltd"));
 }
@@ -224,7 +223,7 @@ TEST_F(EntriesPage, NarrowerThan260NothingIsDrawnButTheKeysStillWork) {
   EXPECT_FALSE(ui->shown("##entry_search"));
   EXPECT_FALSE(ui->shown("Ankara Gıda Ltd"));
   ui->press(Key::ArrowDown);
-  EXPECT_EQ(app.selected_id, id_of(0));
+  EXPECT_EQ(app.entries_view.selected_id, id_of(0));
   drive(ImVec2(160.0f + 48.0f + 260.0f, 600.0f));
   EXPECT_TRUE(ui->shown("##entry_search"));
   EXPECT_TRUE(ui->shown("Ankara Gıda Ltd"));
@@ -235,14 +234,14 @@ TEST_F(EntriesPage, AnAsistanSeesTheListOnly) {
   ui->frame();
   ui->click("Bursa Tekstil");
   ui->frame();
-  EXPECT_EQ(app.selected_id, id_of(1));
+  EXPECT_EQ(app.entries_view.selected_id, id_of(1));
   EXPECT_FALSE(ui->shown("Yeni kayıt"));
   EXPECT_FALSE(ui->shown("Bursa Tekstil · Şifre kopyala"));
   EXPECT_FALSE(ui->shown("Düzenle"));
   EXPECT_FALSE(ui->shown("Sil"));
   EXPECT_FALSE(ui->shown("Yedeğe git"));
   ui->press(Key::N, true);
-  EXPECT_FALSE(app.editor_open);
+  EXPECT_FALSE(app.editor_open());
 }
 
 TEST_F(EntriesPage, TheRemindersOpenTheirListAndLeadToTheBackup) {
@@ -251,9 +250,9 @@ TEST_F(EntriesPage, TheRemindersOpenTheirListAndLeadToTheBackup) {
   ASSERT_TRUE(ui->shown("Rotasyon: 1 gecikmiş · 0 yaklaşıyor"));
   EXPECT_FALSE(ui->shown("Kayseri Mobilya (rotasyon)"));
   ui->click("Rotasyon: 1 gecikmiş · 0 yaklaşıyor");
-  EXPECT_TRUE(app.rotation_list_open);
+  EXPECT_TRUE(app.entries_view.rotation_list_open);
   ui->click("Kayseri Mobilya (rotasyon)");
-  EXPECT_EQ(app.selected_id, due);
+  EXPECT_EQ(app.entries_view.selected_id, due);
 
   // No backup ever: the "yönetici" is sent to the settings.
   ui->click("Yedeğe git");
@@ -269,15 +268,15 @@ TEST_F(EntriesPage, TheRemindersOpenTheirListAndLeadToTheBackup) {
 }
 
 TEST_F(EntriesPage, TheEmptyListOffersANewEntryAndAFruitlessSearchSaysSo) {
-  app.search_text = "yok böyle";
+  app.entries_view.search_text = "yok böyle";
   ui->frame();
   EXPECT_FALSE(ui->shown("Bursa Tekstil"));
   for (int i = 0; i < 3; ++i) remove(id_of(static_cast<std::size_t>(2 - i)));
   reload_entries(app);
-  app.search_text.clear();
+  app.entries_view.search_text.clear();
   ui->frame();
   ui->click("Yeni kayıt");
-  EXPECT_TRUE(app.editor_open);
+  EXPECT_TRUE(app.editor_open());
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(ImportPreviewPanel, ConfirmAddsTheRowsAndCancelDropsThePreview) {
 
 TEST_F(ImportPreviewPanel, WaitsBehindAnOpenEditor) {
   wait(1, 0);
-  app.editor_open = true;
+  app.editor.emplace();
   ui->frame();
   EXPECT_FALSE(ui->shown("Zunaya ekle"));
   EXPECT_TRUE(app.import_preview);

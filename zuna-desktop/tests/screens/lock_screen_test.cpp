@@ -192,7 +192,7 @@ TEST_F(LockCard, AVaultFileThatDidNotLoadAlsoOffersTheSetUp) {
 TEST_F(LockCard, TheQuitButtonAsksToQuit) {
   start();
   ui->click("Uygulamadan çık");
-  EXPECT_TRUE(app.quit_requested);
+  EXPECT_TRUE(app.presence.quit_requested);
 }
 
 // While locked the card is all the central panel shows, whatever the page.

@@ -75,7 +75,7 @@ TEST_F(SidePanel, TheLockButtonLocksAndRecordsTheOperator) {
     SignedIn::SetUp();
     clipboard.texts.clear();
     clipboard.holds_ours = c.ours_still_there;
-    app.editor_open = false;
+    app.editor.reset();
     app.page = Page::Settings;
     app.error_text = "eski hata";
     if (c.copied) app.clipboard_clear_at = clock.mono + 20s;

@@ -23,16 +23,16 @@ struct RelayApproval : testing::SignedInFrames {
     // What app_new does with the real bridge.
     auto started = bridge::start_bridge(files, data);
     ASSERT_TRUE(started && started->bridge_file);
-    app.bridge_requests = std::move(started->requests);
-    app.bridge_file = std::move(started->bridge_file);
+    app.intake.bridge_requests = std::move(started->requests);
+    app.intake.bridge_file = std::move(started->bridge_file);
   }
   // Frames run until the pick has become the pending approval.
   void frames_until_pending() {
-    for (int i = 0; i < 500 && !app.pending_approval; ++i) {
+    for (int i = 0; i < 500 && !app.intake.pending_approval; ++i) {
       std::this_thread::sleep_for(10ms);
       ui->frame();
     }
-    ASSERT_TRUE(app.pending_approval);
+    ASSERT_TRUE(app.intake.pending_approval);
     ui->frame();
     ASSERT_TRUE(panel(kApprovalWindowTitle));
   }
@@ -81,11 +81,11 @@ TEST_F(RelayApproval, DoldurAfterTheRelayHasGoneRevealsAndRecordsNothing) {
     relay.send(R"({"type":"pick","hint":"örnek"})");
     frames_until_pending();
   }  // the browser closed the tab: its relay ends, and with it the connection
-  for (int i = 0; i < 200 && !app.pending_approval->reply.connection_gone(); ++i) {
+  for (int i = 0; i < 200 && !app.intake.pending_approval->reply.connection_gone(); ++i) {
     std::this_thread::sleep_for(10ms);
   }
   ui->click("Doldur");
-  EXPECT_FALSE(app.pending_approval);
+  EXPECT_FALSE(app.intake.pending_approval);
   EXPECT_EQ(events(), (std::vector<AuditEvent>{{clock.unix, "Ayşe", "bridge-req", "örnek"}}));
   EXPECT_EQ(app.error_text, "Tarayıcının isteği zaman aşımına uğradı — Chrome'da yeniden deneyin.");
   EXPECT_NE(app.info_text, "GİB doldurma onaylandı — kayıt:1234567890.");

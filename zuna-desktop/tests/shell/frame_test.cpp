@@ -93,7 +93,7 @@ TEST_F(Frame, WithoutTheWindowsFocusIdleFramesRepeat) {
          lock_session(app);
          app.focus_lock_field = true;
        }},
-      {"the entries page, the search field focused", [](App& app) { app.focus_search = true; }},
+      {"the entries page, the search field focused", [](App& app) { app.entries_view.focus_search = true; }},
   };
   for (const auto& screen : screens) {
     for (const bool focused : {false, true}) {
@@ -118,7 +118,7 @@ TEST_F(Frame, WithoutTheWindowsFocusIdleFramesRepeat) {
 
 // Hidden to the tray: no toolkit frame, yet the timers run.
 TEST_F(Frame, AnUnseenFrameRunsTheTimersWithoutDrawing) {
-  app.hidden_pos = WindowPosition{100.0f, 100.0f};
+  app.presence.hidden_pos = WindowPosition{100.0f, 100.0f};
   clipboard.holds_ours = true;
   app.clipboard_clear_at = clock.mono + kClipboardClearDelay;
   clock.mono += std::chrono::milliseconds(app.vault->idle_timeout_ms);
@@ -248,7 +248,7 @@ TEST(PanelWidths, FollowTheContentWidth) {
 }
 
 TEST_F(Frame, LaysOutThePanelsForTheWindowWidth) {
-  app.editor_open = true;
+  app.editor.emplace();
   drive(ImVec2(690.0f, 600.0f));
   ui->frames(2);
   ASSERT_TRUE(panel("##side_panel") && panel("##dialog_panel") && panel("##status_line"));

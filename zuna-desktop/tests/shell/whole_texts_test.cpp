@@ -74,8 +74,8 @@ struct WholeTexts : testing::FramesOf<testing::WithEntries> {
       if (i >= 3 && i < 6) due = now + static_cast<std::int64_t>(i - 3) * kSecondsPerDay + 60;
       add(names[i], std::to_string(1000000000 + i), "kullanici-" + std::to_string(40000000 + i * 137), due);
     }
-    app.selected_id = id_of(1);
-    app.rotation_list_open = true;
+    app.entries_view.selected_id = id_of(1);
+    app.entries_view.rotation_list_open = true;
   }
 
   void long_notices() {
@@ -87,7 +87,7 @@ struct WholeTexts : testing::FramesOf<testing::WithEntries> {
   void request_fill() {
     auto [sender, receiver] = bridge::make_channel<bridge::BridgeRequest>();
     requests = std::move(sender);
-    app.bridge_requests = std::move(receiver);
+    app.intake.bridge_requests = std::move(receiver);
     auto [reply, waiting] = bridge::make_reply_channel();
     answer = std::move(waiting);
     ASSERT_TRUE(requests.send(bridge::BridgeRequest{std::move(reply), "a"}));
@@ -150,7 +150,7 @@ TEST_F(WholeTexts, LockCardInItsStates) {
 TEST_F(WholeTexts, EntriesWithTheRemindersAndASelection) {
   fill_office();
   expect_whole("the entries page");
-  app.search_text = "bulunmayan";
+  app.entries_view.search_text = "bulunmayan";
   expect_whole("a search that finds nothing");
 }
 
@@ -159,7 +159,7 @@ TEST_F(WholeTexts, EmptyEntriesBesideTheEditorAndTheImportPreview) {
   open_new_entry(app);
   app.focus_editor = false;
   expect_whole("the editor beside the empty page");
-  app.editor_open = false;
+  app.editor.reset();
   ImportPreview preview{"C:\\Users\\muhasebe\\Belgeler\\mükellef listesi 2025.csv", {}, {}};
   for (int i = 0; i < 3; ++i) {
     preview.rows.push_back(ImportRow{SecretString("Mükellef " + std::to_string(i)),
@@ -208,7 +208,7 @@ TEST_F(WholeTexts, TheApprovalWindow) {
   fill_office();
   request_fill();
   expect_whole("the approval window");
-  EXPECT_TRUE(app.pending_approval);
+  EXPECT_TRUE(app.intake.pending_approval);
 }
 
 TEST_F(WholeTexts, LongNoticesOnBothLinesOfTheStatusLine) {

@@ -54,7 +54,7 @@ std::unique_ptr<App> approval_app(Clipboard& clipboard, const std::vector<std::s
   unread_answer = std::move(answer);
   // As a real request waits: the countdown starts at 59.
   const bool long_hint = std::ranges::find(arguments, std::string_view("--uzun-ipucu")) != arguments.end();
-  app->pending_approval = PendingApproval{std::move(reply), long_hint ? kLongHint : "örnek", "",
+  app->intake.pending_approval = PendingApproval{std::move(reply), long_hint ? kLongHint : "örnek", "",
                                           app->services.clock->monotonic() + kApprovalTimeLimit};
   return app;
 }

@@ -54,8 +54,8 @@ bool fill_office(App& app) {
     }
   }
   reload_entries(app);
-  app.selected_id = std::string(app.entries.at(1).id.view());
-  app.rotation_list_open = true;
+  app.entries_view.selected_id = std::string(app.entries.at(1).id.view());
+  app.entries_view.rotation_list_open = true;
   return true;
 }
 

@@ -97,13 +97,13 @@ struct SignedIn : AppTest {
     app.role = Role::Admin;
     app.operator_name = "Ayşe";
     reload_entries(app);
+    app.editor.emplace();
     app.for_each_form_secret([](SecretString& secret) { secret = SecretString("gizli-parola"); });
-    app.editor.taxpayer_name = "Örnek";
-    app.editor.editing = app.entries.at(0);
-    app.editor_open = true;
+    app.editor->taxpayer_name = "Örnek";
+    app.editor->editing = app.entries.at(0);
     app.lock_form.unlock_name = "Ayşe";
-    app.search_text = "örn";
-    app.selected_id = std::string(app.entries.at(0).id.view());
+    app.entries_view.search_text = "örn";
+    app.entries_view.selected_id = std::string(app.entries.at(0).id.view());
     app.pending_delete = "kayıt:x";
     app.info_text = "bilgi";
   }

@@ -17,8 +17,8 @@ struct WithEntries : SignedIn {
   void SetUp() override {
     SignedIn::SetUp();
     wipe_form_secrets(app);
-    app.search_text.clear();
-    app.selected_id.reset();
+    app.entries_view.search_text.clear();
+    app.entries_view.selected_id.reset();
     app.pending_delete.reset();
     app.info_text.clear();
     // Only the entries the test adds.

@@ -35,7 +35,7 @@ struct FramesOf : Base {
 
   void SetUp() override {
     Base::SetUp();
-    this->app.editor_open = false;
+    this->app.editor.reset();
     drive(ImVec2(900.0f, 760.0f));
   }
   void drive(ImVec2 display) { ui = drive_frames(this->app, state, display); }
@@ -59,11 +59,10 @@ inline void expect_locked(const App& app, const RecordingClipboard& clipboard, c
   EXPECT_FALSE(app.vault->session);
   EXPECT_EQ(app.vault->last_activity, clock.mono);
   EXPECT_TRUE(app.entries.empty());
-  EXPECT_FALSE(app.selected_id);
+  EXPECT_FALSE(app.entries_view.selected_id);
   EXPECT_FALSE(app.pending_delete);
   EXPECT_TRUE(app.lock_form.unlock_password.empty());
-  EXPECT_TRUE(app.editor.password.empty());
-  EXPECT_FALSE(app.editor.editing);
+  EXPECT_FALSE(app.editor);
   EXPECT_FALSE(app.clipboard_clear_at);
   EXPECT_EQ(clipboard.texts, clipboard_texts);
   ASSERT_FALSE(app.audit_log.empty());
