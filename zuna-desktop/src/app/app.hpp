@@ -35,10 +35,8 @@ struct OperatorChoice {
 };
 
 struct App {
-  // Members are released in the reverse of this order: the tray icon
-  // first, so the icon has left the tray before the rest goes, and the
-  // services last, because the bridge file's guard removes `bridge.json`
-  // through them.
+  // Members are released in the reverse of this order, so the services go
+  // last: the bridge file's guard removes `bridge.json` through them.
   AppServices services;
 
   // Fields that own memory.
