@@ -252,6 +252,8 @@ TEST_F(EntriesPage, TheRemindersOpenTheirListAndLeadToTheBackup) {
   EXPECT_FALSE(ui->shown("Kayseri Mobilya (rotasyon)"));
   ui->click("Rotasyon: 1 gecikmiş · 0 yaklaşıyor");
   EXPECT_TRUE(app.rotation_list_open);
+  // The click acts once the page is drawn: the list shows from the next frame.
+  ui->frame();
   ui->click("Kayseri Mobilya (rotasyon)");
   EXPECT_EQ(app.selected_id, due);
 
