@@ -55,6 +55,8 @@ void lock_app(App& app, std::string_view audit_target, std::string App::*line, s
 
 void lock_session(App& app) { lock_app(app, "idle", &App::error_text, "Zuna kilitli — yeniden kilidini açın."); }
 
+void manual_lock(App& app) { lock_app(app, "manual", &App::info_text, "Zuna kilitlendi."); }
+
 void lock_if_locked(App& app, std::string_view action, const VaultError& error, std::string_view prefix) {
   if (error.kind == ErrorKind::Locked) {
     lock_session(app);

@@ -26,6 +26,8 @@ void load_vault_file(App& app);
 void lock_app(App& app, std::string_view audit_target, std::string App::*line, std::string_view notice);
 // Locks the App after a vault operation reported Locked.
 void lock_session(App& app);
+// "Kilitle": locks the App; the page and the error line stay.
+void manual_lock(App& app);
 // A vault operation's error: Locked, the session ran out, locks the App;
 // any other goes on the error line as `action`'s, its text after `prefix`.
 void lock_if_locked(App& app, std::string_view action, const VaultError& error, std::string_view prefix = {});

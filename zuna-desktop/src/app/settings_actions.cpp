@@ -29,6 +29,14 @@ std::string autostart_failure_text(const AutostartFailure& failure) {
 
 constexpr std::string_view kAutostart = "set autostart";
 
+// The page and the keys each name the failed save in their own words.
+void save_text_scale(App& app, std::uint32_t percent, std::string_view failure) {
+  app.scale_percent = percent;
+  if (auto saved = save_scale_pref(*app.services.files, prefs_path(app), percent); !saved) {
+    app.error_text = std::string(failure) + std::string(pref_error_reason(saved.error()));
+  }
+}
+
 }  // namespace
 
 std::size_t theme_segment(Theme theme) noexcept { return position_or(kThemeChoices, theme, 0); }
@@ -49,11 +57,21 @@ void choose_theme(App& app, Theme theme) {
 }
 
 void choose_text_scale(App& app, std::uint32_t percent) {
-  app.scale_percent = percent;
-  if (auto saved = save_scale_pref(*app.services.files, prefs_path(app), percent); !saved) {
-    app.error_text =
-        "Ölçek ayarı kaydedilemedi, bu oturumluk geçerli: " + std::string(pref_error_reason(saved.error()));
-  }
+  save_text_scale(app, percent, "Ölçek ayarı kaydedilemedi, bu oturumluk geçerli: ");
+}
+
+std::uint32_t scale_after_keys(std::uint32_t current, ScaleKeys keys) {
+  if (keys.zero) return kDefaultScalePercent;
+  const auto step = std::ranges::find(kScaleSteps, snap_scale_percent(current));
+  if (keys.plus) return step + 1 == kScaleSteps.end() ? *step : *(step + 1);
+  if (keys.minus) return step == kScaleSteps.begin() ? *step : *(step - 1);
+  return current;
+}
+
+void step_text_scale(App& app, ScaleKeys keys) {
+  const std::uint32_t percent = scale_after_keys(app.scale_percent, keys);
+  if (percent == app.scale_percent) return;
+  save_text_scale(app, percent, "Görünüm ayarı kaydedilemedi, bu oturumluk geçerli: ");
 }
 
 void choose_auto_lock(App& app, std::uint64_t seconds) {

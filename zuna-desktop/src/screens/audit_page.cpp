@@ -21,6 +21,11 @@ constexpr std::array<float, 4> kColumnX{16.0f, 130.0f, 260.0f, 470.0f};
 constexpr std::array<const char*, 4> kColumnTitles{"Zaman", "Operatör", "Eylem", "Ayrıntı"};
 constexpr float kMinCellWidth = 40.0f;
 
+// What the page's clicks asked for, carried out once it is drawn.
+struct AuditRequests {
+  bool export_report = false;
+};
+
 // Returns whether the export was asked for.
 bool audit_report_export_ui() {
   constexpr const char* kButton = "Rapor dışa aktar (KVKK)";
@@ -86,9 +91,9 @@ std::array<TableColumn, 4> audit_columns(float width) {
 }
 
 void draw_audit_page(App& app) {
-  bool export_asked = false;
+  AuditRequests requests;
   if (app.role == Role::Admin) {
-    export_asked = audit_report_export_ui();
+    requests.export_report = audit_report_export_ui();
     add_space(8.0f);
   }
   const std::array<TableColumn, 4> columns = audit_columns(to_points(ImGui::GetContentRegionAvail().x));
@@ -102,7 +107,7 @@ void draw_audit_page(App& app) {
       event_rows(app, card, columns);
     }
   }
-  if (export_asked) export_audit_report(app);
+  if (requests.export_report) export_audit_report(app);
 }
 
 }  // namespace zuna::desktop

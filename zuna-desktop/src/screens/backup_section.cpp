@@ -29,10 +29,19 @@ bool wrapping_button(const char* label, const ButtonLook& look, bool first) {
   return framed_button(label, look).clicked;
 }
 
-void backup_buttons_ui(App& app) {
-  if (wrapping_button("Klasör seç", secondary_look(), true)) choose_backup_folder_action(app);
-  if (wrapping_button("Şimdi kopyala", accent_look(), false)) copy_vault_now(app);
-  if (wrapping_button("Yedeği doğrula", secondary_look(), false)) verify_last_copy(app);
+// What the section's clicks asked for, carried out once it is drawn.
+struct BackupRequests {
+  bool choose_folder = false;
+  bool copy_now = false;
+  bool verify = false;
+  bool export_backup = false;
+  bool merge = false;
+};
+
+void backup_buttons_ui(BackupRequests& requests) {
+  requests.choose_folder = wrapping_button("Klasör seç", secondary_look(), true);
+  requests.copy_now = wrapping_button("Şimdi kopyala", accent_look(), false);
+  requests.verify = wrapping_button("Yedeği doğrula", secondary_look(), false);
 }
 
 // One password card; whether its button was clicked in this frame.
@@ -55,7 +64,8 @@ bool password_action_card(float width, std::string_view title, const char* field
 void backup_section_ui(App& app, std::string_view heading) {
   card_title(heading);
   muted_note(backup_status_text(app));
-  backup_buttons_ui(app);
+  BackupRequests requests;
+  backup_buttons_ui(requests);
   muted_note(
       "Kopyalar şifrelidir ve üzerine yazılmaz; doğrulama parola istemez, dosya bozulmuşsa SHA-256 damgasından "
       "anlaşılır.");
@@ -65,19 +75,22 @@ void backup_section_ui(App& app, std::string_view heading) {
   const bool side_by_side = to_points(available) >= kSideBySideWidth;
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
   const float width = side_by_side ? (available - spacing) / 2.0f : available;
-  const bool export_clicked = password_action_card(width, "Yedek parolası", "##backup_password",
+  requests.export_backup = password_action_card(width, "Yedek parolası", "##backup_password",
                                                    app.backup_form.backup_password, {}, "Yedek al");
   if (side_by_side) {
     ImGui::SameLine(0.0f, spacing);
   } else {
     add_space(8.0f);
   }
-  const bool merge_clicked = password_action_card(
+  requests.merge = password_action_card(
       width, "Geri yükleme parolası", "##restore_password", app.backup_form.restore_password,
       "Yedekteki yeni kayıtlar eklenir; mevcutlar silinmez.", "Yedekten eksikleri ekle");
 
-  if (export_clicked) export_backup_action(app);
-  if (merge_clicked) merge_backup_action(app);
+  if (requests.choose_folder) choose_backup_folder_action(app);
+  if (requests.copy_now) copy_vault_now(app);
+  if (requests.verify) verify_last_copy(app);
+  if (requests.export_backup) export_backup_action(app);
+  if (requests.merge) merge_backup_action(app);
 }
 
 }  // namespace zuna::desktop

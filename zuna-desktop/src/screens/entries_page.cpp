@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <optional>
 #include <string>
 
 #include "app/app.hpp"
@@ -30,6 +31,15 @@ constexpr float kButtonHeight = 32.0f;
 // The search field's identity, the same in every frame, so that the keys
 // can tell whether it holds the focus before it is drawn.
 constexpr const char* kSearchFieldId = "##entry_search";
+
+// What the page's clicks asked for, carried out once it is drawn; the table
+// and its empty state fill their part.
+struct EntriesRequests : TableRequests {
+  bool go_to_backup = false;
+  bool toggle_rotation_list = false;
+  std::optional<std::string> edit;
+  std::optional<std::string> remove;
+};
 
 bool text_field_focused() {
   const ImGuiContext& g = *GImGui;
@@ -69,16 +79,16 @@ void search_field(App& app, float width) {
   ImGui::PopFont();
 }
 
-void records_toolbar(App& app) {
+void records_toolbar(App& app, EntriesRequests& requests) {
   WrappingRow row;
   const float search_width = std::min(to_points(ImGui::GetContentRegionAvail().x), 300.0f);
   row.next(search_width);
   search_field(app, search_width);
   if (app.role != Role::Viewer) {
     row.next(button_width("Yeni kayıt", true));
-    if (framed_button("Yeni kayıt", accent_look()).clicked) open_new_entry(app);
+    if (framed_button("Yeni kayıt", accent_look()).clicked) requests.new_entry = true;
     row.next(button_width("İçe aktar", false));
-    if (framed_button("İçe aktar", secondary_look()).clicked) import_pick_file(app);
+    if (framed_button("İçe aktar", secondary_look()).clicked) requests.import_file = true;
   }
   const std::string count = std::to_string(app.entries.size()) + " kayıt";
   const ImFont* font = ui_font(kNoteText);
@@ -90,26 +100,26 @@ AreaLook banner_look(Tone tone, Tone tint) {
   return AreaLook{tone_colour(tint), tone_colour(tone), ImVec2(12.0f, 6.0f)};
 }
 
-void go_to_backup(App& app, WrappingRow& row) {
+void go_to_backup(WrappingRow& row, EntriesRequests& requests) {
   row.next(button_width("Yedeğe git", false));
-  if (framed_button("Yedeğe git", link_look()).clicked) app.page = Page::Settings;
+  if (framed_button("Yedeğe git", link_look()).clicked) requests.go_to_backup = true;
 }
 
-void backup_warning_banner(App& app, std::string_view text, WrappingRow& row, float right) {
+void backup_warning_banner(std::string_view text, WrappingRow& row, float right, EntriesRequests& requests) {
   ImGui::PushTextWrapPos(right - ImGui::GetWindowPos().x);
   text_label(text, ui_font(kBodyText), tone_colour(Tone::Warning));
   ImGui::PopTextWrapPos();
-  go_to_backup(app, row);
+  go_to_backup(row, requests);
 }
 
 // An amber banner: its frame around a row that wraps.
-void backup_warning_banner_row(App& app, std::string_view text) {
+void backup_warning_banner_row(std::string_view text, EntriesRequests& requests) {
   FramedArea banner(banner_look(Tone::Warning, Tone::WarningTint));
   WrappingRow row(banner.inner_right());
-  backup_warning_banner(app, text, row, banner.inner_right());
+  backup_warning_banner(text, row, banner.inner_right(), requests);
 }
 
-void backup_missing_banner(App& app, WrappingRow& row) {
+void backup_missing_banner(WrappingRow& row, EntriesRequests& requests) {
   const ImU32 amber = tone_colour(Tone::Warning);
   const ImFont* strong_font = ui_font(strong(kBodyText));
   const ImFont* plain = ui_font(kBodyText);
@@ -119,24 +129,25 @@ void backup_missing_banner(App& app, WrappingRow& row) {
   row_label(kTitle, strong_font, amber, kButtonHeight);
   row.next(to_points(text_width(plain, kText)));
   row_label(kText, plain, amber, kButtonHeight);
-  go_to_backup(app, row);
+  go_to_backup(row, requests);
 }
 
-void backup_missing_banner_row(App& app) {
+void backup_missing_banner_row(EntriesRequests& requests) {
   FramedArea banner(banner_look(Tone::Warning, Tone::WarningTint));
   WrappingRow row(banner.inner_right());
-  backup_missing_banner(app, row);
+  backup_missing_banner(row, requests);
 }
 
-void backup_reminder_banner(App& app) {
+void backup_reminder_banner(App& app, EntriesRequests& requests) {
   switch (backup_reminder(app, app.services.clock->unix_seconds())) {
     case BackupReminder::None: return;
     case BackupReminder::MarkerUnreadable:
-      backup_warning_banner_row(app,
-                                "Yedek işaretçisi (yedek.json) bozuk okunuyor — otomatik kopya duraklatıldı; "
-                                "Ayarlar'dan 'Şimdi kopyala' ile yeni kopya alın.");
+      backup_warning_banner_row(
+          "Yedek işaretçisi (yedek.json) bozuk okunuyor — otomatik kopya duraklatıldı; "
+          "Ayarlar'dan 'Şimdi kopyala' ile yeni kopya alın.",
+          requests);
       break;
-    case BackupReminder::Missing: backup_missing_banner_row(app); break;
+    case BackupReminder::Missing: backup_missing_banner_row(requests); break;
   }
   add_space(8.0f);
 }
@@ -151,22 +162,24 @@ void paint_disclosure_triangle(ImVec2 centre, bool open, ImU32 colour) {
   }
 }
 
-void rotation_status_line(App& app, const RotationReminder& reminder, ImU32 tone, float right) {
+void rotation_status_line(const App& app, const RotationReminder& reminder, ImU32 tone, float right,
+                          EntriesRequests& requests) {
   const std::string text = rotation_status_text(reminder);
   const ImFont* font = ui_font(strong(kBodyText));
   const ImVec2 start = ImGui::GetCursorScreenPos();
   const float height = std::max(font->FontSize, pt(9.0f));
   if (ImGui::InvisibleButton("##rotation_toggle", ImVec2(std::max(right - start.x, 1.0f), height))) {
-    app.entries_view.rotation_list_open = !app.entries_view.rotation_list_open;
+    requests.toggle_rotation_list = true;
   }
   if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
   record_widget(text);
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
-  paint_disclosure_triangle(ImVec2(start.x + pt(4.5f), start.y + height * 0.5f), app.entries_view.rotation_list_open, tone);
+  const bool open = app.entries_view.rotation_list_open;
+  paint_disclosure_triangle(ImVec2(start.x + pt(4.5f), start.y + height * 0.5f), open, tone);
   paint_text(ImGui::GetWindowDrawList(), font, ImVec2(start.x + pt(9.0f) + spacing, start.y), tone, text);
 }
 
-void records_list_row(App& app, const RotationItem& item, float right) {
+void records_list_row(const App& app, const RotationItem& item, float right, EntriesRequests& requests) {
   const std::string id = "##rotation:" + item.id;
   const std::string state = rotation_item_state(item);
   const ImFont* state_font = ui_font(kNoteText);
@@ -174,7 +187,7 @@ void records_list_row(App& app, const RotationItem& item, float right) {
   // inner space is 12 on each side.
   const float room = right - ImGui::GetCursorScreenPos().x - text_width(state_font, state) - pt(8.0f + 24.0f);
   const std::string name = fit_text_to_width(ui_font(kBodyText), item.taxpayer_name, std::max(room, 0.0f));
-  if (selectable_label(id.c_str(), name, app.entries_view.selected_id == item.id)) app.entries_view.selected_id = item.id;
+  if (selectable_label(id.c_str(), name, app.entries_view.selected_id == item.id)) requests.select = item.id;
   record_widget(item.taxpayer_name + " (rotasyon)");
   const ImRect label(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
   const float x = std::max(right - text_width(state_font, state), label.Max.x + pt(8.0f));
@@ -182,7 +195,7 @@ void records_list_row(App& app, const RotationItem& item, float right) {
              tone_colour(item.overdue ? Tone::Danger : Tone::Warning), state);
 }
 
-void rotation_reminder_banner(App& app) {
+void rotation_reminder_banner(const App& app, EntriesRequests& requests) {
   const RotationReminder reminder = rotation_reminder(app.entries, app.services.clock->unix_seconds());
   if (reminder.empty()) return;
   const bool overdue = !reminder.overdue.empty();
@@ -190,7 +203,7 @@ void rotation_reminder_banner(App& app) {
   {
     FramedArea banner(banner_look(overdue ? Tone::Danger : Tone::Warning,
                                   overdue ? Tone::DangerTint : Tone::WarningTint));
-    rotation_status_line(app, reminder, tone, banner.inner_right());
+    rotation_status_line(app, reminder, tone, banner.inner_right(), requests);
     if (app.entries_view.rotation_list_open) {
       ImGui::Indent(pt(16.0f));
       const std::size_t count = reminder.overdue.size() + reminder.due_soon.size();
@@ -205,7 +218,7 @@ void rotation_reminder_banner(App& app) {
       const float scroll_bar = content > height ? ImGui::GetStyle().ScrollbarSize : 0.0f;
       const float right = ImGui::GetCursorScreenPos().x + std::min(ImGui::GetContentRegionAvail().x, width - scroll_bar);
       for (const auto* list : {&reminder.overdue, &reminder.due_soon}) {
-        for (const RotationItem& item : *list) records_list_row(app, item, right);
+        for (const RotationItem& item : *list) records_list_row(app, item, right, requests);
       }
       ImGui::EndChild();
       ImGui::PopStyleColor();
@@ -218,7 +231,8 @@ void rotation_reminder_banner(App& app) {
 constexpr std::string_view kDeviceHint = "Veri cihazda, sunucu yok, kurtarma yok. Doğrulama kodunu siz girersiniz.";
 
 const PublicEntry* entry_with_actions(const App& app) {
-  return app.entries_view.selected_id && app.role != Role::Viewer ? find_listed_entry(app, *app.entries_view.selected_id) : nullptr;
+  const std::optional<std::string>& selected = app.entries_view.selected_id;
+  return selected && app.role != Role::Viewer ? find_listed_entry(app, *selected) : nullptr;
 }
 
 const ImFont* hint_font() { return ui_font(kNoteText); }
@@ -234,7 +248,7 @@ float action_bar_height(const App& app) {
   return pt(8.0f) + content;
 }
 
-void selected_entry_actions(App& app) {
+void selected_entry_actions(App& app, EntriesRequests& requests) {
   const PublicEntry* entry = entry_with_actions(app);
   if (!entry) {
     // Level with the buttons while it takes one line.
@@ -254,19 +268,16 @@ void selected_entry_actions(App& app) {
   row_label(name, strong_font, tone_colour(Tone::MainText), kButtonHeight);
   const std::string id(entry->id.view());
   ImGui::SameLine();
-  if (framed_button("Düzenle", secondary_look()).clicked) {
-    open_entry_for_change(app, *entry);
-    // The form holds its own copy; the entry may go below.
-    entry = find_listed_entry(app, id);
-  }
+  if (framed_button("Düzenle", secondary_look()).clicked) requests.edit = id;
   ImGui::SameLine();
-  if (delete_confirm_button(app, entry_delete_key(id))) delete_listed_entry(app, id);
+  // Arms and disarms itself as it is drawn; only the deletion waits.
+  if (delete_confirm_button(app, entry_delete_key(id))) requests.remove = id;
 }
 
 // The bar under the table: a space, then the actions' row.
-void selected_entry_actions_row(App& app) {
+void selected_entry_actions_row(App& app, EntriesRequests& requests) {
   add_space(8.0f);
-  selected_entry_actions(app);
+  selected_entry_actions(app, requests);
 }
 
 }  // namespace
@@ -276,28 +287,37 @@ void draw_entries_page(App& app) {
   if (to_points(ImGui::GetContentRegionAvail().x) < kMinPageWidth) return;
   draw_page_header(Page::Entries);
   add_space(8.0f);
-  records_toolbar(app);
+  EntriesRequests requests;
+  records_toolbar(app, requests);
   add_space(4.0f);
-  if (app.role == Role::Admin) backup_reminder_banner(app);
-  rotation_reminder_banner(app);
+  if (app.role == Role::Admin) backup_reminder_banner(app, requests);
+  rotation_reminder_banner(app, requests);
 
   // The table takes what the action bar at the bottom leaves.
   const std::vector<std::size_t> matches = matching_entries(app.entries, app.entries_view.search_text);
   const float table_height =
       std::max(ImGui::GetContentRegionAvail().y - action_bar_height(app) - ImGui::GetStyle().ItemSpacing.y, 1.0f);
-  TableRequests requests;
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
   // The rows scroll inside the card; an empty state taller than the area
   // scrolls with it.
   ImGui::BeginChild("##entries_table_area", ImVec2(0.0f, table_height), false,
                     ImGuiWindowFlags_NoBackground | (matches.empty() ? 0 : ImGuiWindowFlags_NoScrollbar));
   ImGui::PopStyleVar();
-  requests = entries_table(app, matches);
-  if (matches.empty()) records_empty_state(app);
+  entries_table(app, matches, requests);
+  if (matches.empty()) records_empty_state(app, requests);
   ImGui::EndChild();
-  selected_entry_actions_row(app);
+  selected_entry_actions_row(app, requests);
 
-  // What the table asked for, once it is drawn.
+  // What the page asked for, once it is drawn.
+  if (requests.new_entry) open_new_entry(app);
+  if (requests.import_file) import_pick_file(app);
+  if (requests.go_to_backup) app.page = Page::Settings;
+  if (requests.toggle_rotation_list) app.entries_view.rotation_list_open = !app.entries_view.rotation_list_open;
+  if (requests.edit) {
+    // The form holds its own copy.
+    if (const PublicEntry* entry = find_listed_entry(app, *requests.edit)) open_entry_for_change(app, *entry);
+  }
+  if (requests.remove) delete_listed_entry(app, *requests.remove);
   if (requests.select) app.entries_view.selected_id = requests.select;
   if (requests.copy) copy_entry_password(app, *requests.copy);
 }

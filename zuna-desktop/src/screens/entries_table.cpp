@@ -5,7 +5,6 @@
 
 #include "app/app.hpp"
 #include "app/entries_actions.hpp"
-#include "app/import_actions.hpp"
 #include "ui/fonts.hpp"
 #include "ui/layout.hpp"
 #include "ui/palette.hpp"
@@ -83,14 +82,13 @@ EntryColumns entry_columns(float width, bool viewer) {
   return columns;
 }
 
-TableRequests entries_table(App& app, const std::vector<std::size_t>& matches) {
+void entries_table(App& app, const std::vector<std::size_t>& matches, TableRequests& requests) {
   const EntryColumns columns = entry_columns(to_points(ImGui::GetContentRegionAvail().x), app.role == Role::Viewer);
   std::vector<TableColumn> band{columns.name, columns.vkn};
   for (const auto& column : {columns.userid, columns.rotation}) {
     if (column) band.push_back(*column);
   }
   const std::int64_t now = app.services.clock->unix_seconds();
-  TableRequests requests;
   TableCard card("##entries_table", band, matches.size(), true);
 
   // Only the rows in view are drawn; the selected one is brought into view
@@ -134,10 +132,9 @@ TableRequests entries_table(App& app, const std::vector<std::size_t>& matches) {
       if (row.clicked && !copy) requests.select = std::string(entry.id.view());
     }
   }
-  return requests;
 }
 
-void records_empty_state(App& app) {
+void records_empty_state(const App& app, TableRequests& requests) {
   add_space(32.0f);
   if (!app.entries.empty()) {
     centred_label("Aramanla eşleşen kayıt yok.", ui_font(kBodyText), tone_colour(Tone::MutedText));
@@ -152,9 +149,9 @@ void records_empty_state(App& app) {
   add_space(16.0f);
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() +
                        std::max((ImGui::GetContentRegionAvail().x - pt(190.0f)) * 0.5f, 0.0f));
-  if (framed_button("Yeni kayıt", accent_look()).clicked) open_new_entry(app);
+  if (framed_button("Yeni kayıt", accent_look()).clicked) requests.new_entry = true;
   ImGui::SameLine();
-  if (framed_button("İçe aktar", secondary_look()).clicked) import_pick_file(app);
+  if (framed_button("İçe aktar", secondary_look()).clicked) requests.import_file = true;
 }
 
 }  // namespace zuna::desktop

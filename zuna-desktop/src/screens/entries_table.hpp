@@ -23,17 +23,21 @@ struct EntryColumns {
 };
 EntryColumns entry_columns(float width, bool viewer);
 
-// What a click in the table asked for, carried out once the table is drawn.
+// What a click in the table or its empty state asked for, carried out by
+// the page once it is drawn.
 struct TableRequests {
   std::optional<std::string> select;
   std::optional<std::string> copy;
+  bool new_entry = false;
+  bool import_file = false;
 };
 
-// The rows `matches` (indices into `entries`), and what was clicked.
-TableRequests entries_table(App& app, const std::vector<std::size_t>& matches);
+// The rows `matches` (indices into `entries`); what was clicked goes into
+// `requests`.
+void entries_table(App& app, const std::vector<std::size_t>& matches, TableRequests& requests);
 
 // Under a table without rows: the empty list's message or, when there is no
 // entry at all, its invitation to add one.
-void records_empty_state(App& app);
+void records_empty_state(const App& app, TableRequests& requests);
 
 }  // namespace zuna::desktop

@@ -21,6 +21,12 @@ namespace {
 
 constexpr float kButtonHeight = 32.0f;
 
+// What the button bar asked for, carried out once it is drawn.
+struct EditorRequests {
+  bool save = false;
+  bool cancel = false;
+};
+
 void tax_number_advice(const std::string& vkn) {
   if (!tax_number_warning(vkn)) return;
   wrapped_text_label(kTaxNumberWarning, ui_font(kSmallText), tone_colour(Tone::Warning));
@@ -83,18 +89,17 @@ void draw_entry_editor(App& app) {
   editor_fields(app);
   ImGui::EndChild();
 
-  bool save = false;
-  bool cancel = false;
+  EditorRequests requests;
   {
     RightToLeftRow row;
     row.place(pt(button_width("Kaydet", true)));
-    save = framed_button("Kaydet", accent_look()).clicked;
+    requests.save = framed_button("Kaydet", accent_look()).clicked;
     row.place(pt(button_width("Vazgeç  (Esc)", false)));
-    cancel = framed_button("Vazgeç  (Esc)", secondary_look()).clicked;
+    requests.cancel = framed_button("Vazgeç  (Esc)", secondary_look()).clicked;
   }
   // Both in one frame: the save first.
-  if (save) save_entry_editor(app);
-  if (cancel) cancel_entry_editor(app);
+  if (requests.save) save_entry_editor(app);
+  if (requests.cancel) cancel_entry_editor(app);
 }
 
 }  // namespace zuna::desktop

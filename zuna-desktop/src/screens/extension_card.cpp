@@ -20,6 +20,14 @@ namespace {
 
 constexpr float kStepGap = 8.0f;
 
+// What the card's clicks asked for, carried out once it is drawn.
+struct ExtensionRequests {
+  bool prepare = false;
+  bool copy_page_address = false;
+  bool copy_folder = false;
+  bool open_folder = false;
+};
+
 ImU32 badge_tone(ExtensionLink link) {
   switch (link) {
     case ExtensionLink::BridgeOff: return tone_colour(Tone::Danger);
@@ -52,15 +60,15 @@ void extension_status_badge(const App& app) {
   status_badge(badge.text, badge_tone(badge.link), to_points(ImGui::GetContentRegionAvail().x));
 }
 
-void extension_prepare_button(App& app) {
+void extension_prepare_button(ExtensionRequests& requests) {
   WrappingRow row;
-  if (row_button(row, "Eklentiyi hazırla / yenile", accent_look())) prepare_extension(app);
+  requests.prepare = row_button(row, "Eklentiyi hazırla / yenile", accent_look());
   row_hint(row, "Dosyaları yazar ve Chrome'a köprüyü tanıtır.");
 }
 
-void extension_step_open_page(App& app) {
+void extension_step_open_page(ExtensionRequests& requests) {
   WrappingRow row;
-  if (row_button(row, "chrome://extensions adresini kopyala", secondary_look())) copy_extensions_page_address(app);
+  requests.copy_page_address = row_button(row, "chrome://extensions adresini kopyala", secondary_look());
   row_hint(row, "Chrome'un adres çubuğuna yapıştırın.");
 }
 
@@ -69,10 +77,10 @@ void extension_folder_label(std::string_view folder) {
   record_widget(folder);
 }
 
-void extension_step_folder(App& app) {
+void extension_step_folder(ExtensionRequests& requests) {
   WrappingRow row;
-  if (row_button(row, "Klasör yolunu kopyala", secondary_look())) copy_extension_folder(app);
-  if (row_button(row, "Klasörü aç", secondary_look())) open_extension_folder(app);
+  requests.copy_folder = row_button(row, "Klasör yolunu kopyala", secondary_look());
+  requests.open_folder = row_button(row, "Klasörü aç", secondary_look());
   row_hint(row, "Üst klasörü değil, tam bu klasörü seçin.");
 }
 
@@ -87,15 +95,16 @@ void warning_box() {
 }  // namespace
 
 void draw_extension_card(App& app) {
+  ExtensionRequests requests;
   extension_status_badge(app);
   step_heading("1. Eklentiyi hazırlayın");
-  extension_prepare_button(app);
+  extension_prepare_button(requests);
   step_heading("2. Chrome'da eklentiler sayfasını açın");
-  extension_step_open_page(app);
+  extension_step_open_page(requests);
   step_heading("3. Sağ üstteki \"Geliştirici modu\" anahtarını açın");
   step_heading("4. \"Paketlenmemiş öğe yükle\"ye tıklayıp şu klasörü seçin");
   extension_folder_label(extension_folder_text(app));
-  extension_step_folder(app);
+  extension_step_folder(requests);
   step_heading("5. Çalıştığını denetleyin");
   wrapped_text_label(
       "Chrome'da araç çubuğundaki yapboz simgesinden \"Zarvel\"nı iğneleyip açın: üstte \"zuna bağlı\" yazmalı; bu "
@@ -103,6 +112,11 @@ void draw_extension_card(App& app) {
       ui_font(kNoteText), tone_colour(Tone::MutedText));
   add_space(kStepGap);
   warning_box();
+
+  if (requests.prepare) prepare_extension(app);
+  if (requests.copy_page_address) copy_extensions_page_address(app);
+  if (requests.copy_folder) copy_extension_folder(app);
+  if (requests.open_folder) open_extension_folder(app);
 }
 
 }  // namespace zuna::desktop

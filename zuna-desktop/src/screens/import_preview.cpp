@@ -20,6 +20,12 @@ namespace {
 constexpr std::size_t kListedRows = 50;
 constexpr std::size_t kListedWarnings = 5;
 
+// What the button bar asked for, carried out once it is drawn.
+struct ImportPreviewRequests {
+  bool confirm = false;
+  bool cancel = false;
+};
+
 void preview_body(const ImportPreview& preview) {
   const ImFont* muted_font = ui_font(kNoteText);
   const ImU32 muted = tone_colour(Tone::MutedText);
@@ -69,20 +75,19 @@ void draw_import_preview(App& app) {
   ImGui::EndChild();
 
   const char* confirm_label = preview.warnings.empty() ? "Zunaya ekle" : "Yine de içe aktar";
-  bool confirmed = false;
-  bool cancelled = false;
+  ImportPreviewRequests requests;
   {
     RightToLeftRow bar;
     const ButtonLook accent = accent_look();
     bar.place(pt(button_width(confirm_label, accent.strong)));
-    confirmed = framed_button(confirm_label, accent).clicked;
+    requests.confirm = framed_button(confirm_label, accent).clicked;
     const ButtonLook secondary = secondary_look();
     bar.place(pt(button_width("Vazgeç", secondary.strong)));
-    cancelled = framed_button("Vazgeç", secondary).clicked;
+    requests.cancel = framed_button("Vazgeç", secondary).clicked;
   }
-  if (confirmed) {
+  if (requests.confirm) {
     confirm_import(app);
-  } else if (cancelled) {
+  } else if (requests.cancel) {
     cancel_import(app);
   }
 }

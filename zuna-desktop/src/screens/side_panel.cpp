@@ -1,6 +1,7 @@
 #include "screens/side_panel.hpp"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "app/app.hpp"
@@ -35,7 +36,13 @@ constexpr std::array<NavigationItem, 4> kNavigation{{
 
 constexpr float kRowHeight = 36.0f;
 
-void navigation_row(App& app, const NavigationItem& item) {
+// What the panel's clicks asked for, carried out once it is drawn.
+struct SidePanelRequests {
+  std::optional<Page> page;
+  bool lock = false;
+};
+
+void navigation_row(const App& app, const NavigationItem& item, SidePanelRequests& requests) {
   const float width = ImGui::GetWindowWidth();
   const bool clicked = ImGui::InvisibleButton(item.label, ImVec2(width, pt(kRowHeight)));
   const bool hovered = ImGui::IsItemHovered();
@@ -54,16 +61,12 @@ void navigation_row(App& app, const NavigationItem& item) {
   paint_text(painter, font, ImVec2(row.Min.x + pt(16.0f), row.GetCenter().y - font->FontSize * 0.5f),
              selected ? kWhite : tone_colour(Tone::SidePanelText), item.label);
   add_space(2.0f);
-  if (clicked) {
-    app.page = item.page;
-    // Also when the page was already shown: the list is read afresh.
-    if (item.page == Page::Operators) reload_operators(app);
-  }
+  if (clicked) requests.page = item.page;
 }
 
 float line_height(const ImFont* font) { return font->FontSize; }
 
-void bottom_block(App& app) {
+void bottom_block(const App& app, SidePanelRequests& requests) {
   const ImFont* note_font = ui_font(kNoteText);
   const ImFont* badge_font = ui_font(kBadgeText);
   const float spacing = pt(8.0f);
@@ -85,9 +88,7 @@ void bottom_block(App& app) {
     status_badge(app.operator_name + " · " + std::string(short_role_label(role)), role_tone(role));
     wrapped_text_label(kLocalDataNote, note_font, tone_colour(Tone::SidePanelMuted));
     const ButtonLook look{.border = white_alpha(60), .text = tone_colour(Tone::SidePanelText)};
-    if (framed_button("Kilitle", look, ImVec2(margin.width(), 32.0f)).clicked) {
-      manual_lock(app);
-    }
+    if (framed_button("Kilitle", look, ImVec2(margin.width(), 32.0f)).clicked) requests.lock = true;
   }
   ImGui::PopStyleVar();
 }
@@ -116,16 +117,21 @@ void side_panel_ui(App& app) {
   ImGui::GetWindowDrawList()->AddRectFilled(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), white_alpha(20));
   add_space(8.0f);
 
+  SidePanelRequests requests;
   for (const NavigationItem& item : kNavigation) {
     if (item.page == Page::Operators && app.role != Role::Admin) continue;
-    navigation_row(app, item);
-    // Reading the operators can find the vault locked, which signs out.
-    if (!app.role) break;
+    navigation_row(app, item, requests);
   }
-  if (app.role) bottom_block(app);
+  bottom_block(app, requests);
   ImGui::PopStyleVar();
-}
 
-void manual_lock(App& app) { lock_app(app, "manual", &App::info_text, "Zuna kilitlendi."); }
+  if (requests.page) {
+    app.page = *requests.page;
+    // Also when the page was already shown: the list is read afresh. Reading
+    // it can find the vault locked, which signs out.
+    if (*requests.page == Page::Operators) reload_operators(app);
+  }
+  if (requests.lock) manual_lock(app);
+}
 
 }  // namespace zuna::desktop

@@ -20,7 +20,4 @@ void side_panel_ui(App& app);
 // The brand mark, "Zarvel" and the version under it.
 void side_panel_header(ImU32 brand, std::string_view version, ImU32 version_colour);
 
-// "Kilitle": locks the App; the page and the error line stay.
-void manual_lock(App& app);
-
 }  // namespace zuna::desktop

@@ -1,25 +1,13 @@
 #pragma once
-// The text scale from the keyboard: Ctrl with Plus (or Equals), Minus and 0
-// step it through 90, 100, 115 and 130 percent and store it; the zoom of the
+// The text scale from the keyboard: the frame reads Ctrl with Plus (or
+// Equals), Minus and 0 and hands them to the settings' step; the zoom of the
 // toolkit follows the App's scale in every frame.
-
-#include <cstdint>
 
 namespace zuna::desktop {
 
 struct App;
 
-struct ScaleKeys {
-  bool zero = false;
-  bool plus = false;  // Plus, or Equals
-  bool minus = false;
-};
-
-// 0 wins over Plus, Plus over Minus; a scale between steps is snapped first.
-std::uint32_t scale_after_keys(std::uint32_t current, ScaleKeys keys);
-
-// Consumes the keys; a new scale is stored in `ayar.json`, and when that
-// fails it still holds for this run.
+// Consumes the keys and steps the scale with them.
 void apply_scale_shortcuts(App& app);
 
 // Sets the toolkit's zoom factor from the App's scale.

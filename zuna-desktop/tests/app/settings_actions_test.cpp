@@ -10,6 +10,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::read_bytes;
+using testing::read_data_table;
 
 struct Settings : testing::SignedIn {
   testing::FakeAutostart autostart;
@@ -33,6 +34,17 @@ TEST(SettingsSegments, EachRowShowsItsValueOrItsDefaultSegment) {
   for (auto [percent, segment] : scales) EXPECT_EQ(text_scale_segment(percent), segment) << percent;
   const std::pair<std::uint64_t, std::size_t> periods[] = {{300, 0}, {600, 1}, {1800, 2}, {301, 1}, {0, 1}};
   for (auto [seconds, segment] : periods) EXPECT_EQ(auto_lock_segment(seconds), segment) << seconds;
+}
+
+TEST(ScaleKeys, StepThroughTheScaleFromItsNearestStep) {
+  for (const auto& row : read_data_table("scale_keys.tsv")) {
+    ScaleKeys keys;
+    keys.zero = row[1].find('0') != std::string::npos;
+    keys.plus = row[1].find('+') != std::string::npos;
+    keys.minus = row[1].find('-') != std::string::npos;
+    EXPECT_EQ(scale_after_keys(static_cast<std::uint32_t>(std::stoul(row[0])), keys), std::stoul(row[2]))
+        << row[0] << " " << row[1];
+  }
 }
 
 TEST_F(Settings, AThemeIsStoredBesideTheOtherKeys) {

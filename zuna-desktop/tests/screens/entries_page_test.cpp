@@ -152,6 +152,7 @@ TEST_F(EntriesPage, DuzenleOpensTheEntryAndEscClosesTheEditorWithItsPassword) {
   EXPECT_EQ(app.editor->password, "yarım");
   ui->press(Key::Escape);
   EXPECT_FALSE(app.editor_open());
+  EXPECT_TRUE(app.editor->password.empty());
   EXPECT_EQ(password_of(id_of(0)), "ankara-şifresi");
   // The editor's fields are gone from the window.
   EXPECT_FALSE(ui->shown("##password"));
@@ -251,6 +252,8 @@ TEST_F(EntriesPage, TheRemindersOpenTheirListAndLeadToTheBackup) {
   EXPECT_FALSE(ui->shown("Kayseri Mobilya (rotasyon)"));
   ui->click("Rotasyon: 1 gecikmiş · 0 yaklaşıyor");
   EXPECT_TRUE(app.entries_view.rotation_list_open);
+  // The click acts once the page is drawn: the list shows from the next frame.
+  ui->frame();
   ui->click("Kayseri Mobilya (rotasyon)");
   EXPECT_EQ(app.entries_view.selected_id, due);
 

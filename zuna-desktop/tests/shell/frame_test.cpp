@@ -5,7 +5,6 @@
 #include "app/session_actions.hpp"
 #include "files/vault_copy.hpp"
 #include "shell/repeated_frame.hpp"
-#include "shell/scale_shortcuts.hpp"
 #include "support/frame_fixture.hpp"
 #include "ui/fonts.hpp"
 #include "ui/palette.hpp"
@@ -166,17 +165,6 @@ TEST_F(Frame, CopiesTheVaultWhileLockedAsNobody) {
   clock.mono += 1s;
   ui->frame();
   EXPECT_EQ(app.audit_log.size(), 2u);
-}
-
-TEST(ScaleKeys, StepThroughTheScaleFromItsNearestStep) {
-  for (const auto& row : read_data_table("scale_keys.tsv")) {
-    ScaleKeys keys;
-    keys.zero = row[1].find('0') != std::string::npos;
-    keys.plus = row[1].find('+') != std::string::npos;
-    keys.minus = row[1].find('-') != std::string::npos;
-    EXPECT_EQ(scale_after_keys(static_cast<std::uint32_t>(std::stoul(row[0])), keys), std::stoul(row[2]))
-        << row[0] << " " << row[1];
-  }
 }
 
 TEST_F(Frame, ScaleShortcutsStoreTheScaleAndTheZoomFollows) {
