@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/file_system.hpp"
+#include "platform/io_error.hpp"
 #include "platform/socket.hpp"
 #include "zuna/secret.hpp"
 
